@@ -1,0 +1,431 @@
+// The forms layer: forms, controls, drawing, timers, menus, message boxes.
+//
+// A form is a permanent object with a loaded state. Each form class has one
+// instance, reached with Ref<T>(); touching a member of an unloaded form loads
+// it (creates its window from the design-time settings, then raises Load).
+// Unload raises QueryUnload, destroys the window, the run-time controls, the
+// region and the drawing, and puts the properties back to their design-time
+// values; the object stays, so a reference held across an unload stays valid.
+//
+// Geometry is in twips (float). A write is realised in whole pixels (nearest,
+// ties to even); a read returns where the window really is. Colours are
+// 0x00BBGGRR. Every form and picture box draws into a backing image that is
+// shown on repaint; a clip region selected on its hDC limits the drawing.
+//
+// An error no code handles (RuntimeError, or an index outside a table) is
+// caught at the event boundary: the layer shows its report in a message box
+// and ends the process with a non-zero status.
+#pragma once
+
+#include "platform/win32.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+using Colour = std::uint32_t;
+
+constexpr Colour RGB(int r, int g, int b)
+{
+    return static_cast<Colour>(r & 0xFF) | static_cast<Colour>(g & 0xFF) << 8 | static_cast<Colour>(b & 0xFF) << 16;
+}
+
+// An error the layer reports when nothing handles it: number and text as the
+// toolkit would give them.
+class RuntimeError : public std::runtime_error {
+public:
+    RuntimeError(int number, const std::string& description)
+        : std::runtime_error(description), m_number(number) {}
+    int Number() const { return m_number; }
+
+private:
+    int m_number;
+};
+
+// A picture carried by the program (XPM text compiled in). Shared and immutable.
+class Picture {
+public:
+    Picture() = default;
+    static Picture FromXpm(const char* const* xpm);
+    bool IsNull() const { return !m_data; }
+    int WidthPx() const;
+    int HeightPx() const;
+    // 0x00BBGGRR of pixel (x, y); transparent pixels read as 0xFF000000.
+    std::uint32_t PixelAt(int x, int y) const;
+
+    struct Data;
+    const Data* data() const { return m_data.get(); }
+
+private:
+    std::shared_ptr<const Data> m_data;
+};
+
+struct MouseIcon {
+    Picture picture;
+    int hotX { 0 };
+    int hotY { 0 };
+};
+
+struct Font {
+    std::string Name { "ＭＳ Ｐゴシック" };
+    float Size { 9 };
+    bool Bold { false };
+    int Charset { 128 };
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+enum class UnloadMode { FormControlMenu = 0, FormCode = 1, AppWindows = 2, AppTaskManager = 3 };
+
+enum MouseButton { vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4 };
+
+class Form;
+class Menu;
+class PictureBox;
+
+namespace detail {
+struct WindowBackend; // the live window of a form or picture box
+struct ControlBackend;
+class Control;
+} // namespace detail
+
+// What forms and picture boxes share: a window with its own drawing.
+class DrawingWindow {
+public:
+    DrawingWindow(const DrawingWindow&) = delete;
+    DrawingWindow& operator=(const DrawingWindow&) = delete;
+
+    win32::HWND hWnd();
+    win32::HDC hDC();
+
+    virtual float Left();
+    virtual float Top();
+    virtual float Width();
+    virtual float Height();
+    virtual void SetLeft(float twips);
+    virtual void SetTop(float twips);
+    virtual void SetWidth(float twips);
+    virtual void SetHeight(float twips);
+    void Move(float left, float top);
+
+    bool Visible();
+    void SetVisible(bool visible);
+
+    Colour BackColor();
+    void SetBackColor(Colour colour); // also clears the drawing
+    Colour ForeColor();
+    void SetForeColor(Colour colour);
+    Font& FontRef();                   // changes apply at the next drawing call
+    bool AutoRedraw();
+    void SetAutoRedraw(bool on);
+    float CurrentX();
+    float CurrentY();
+    void SetCurrentX(float twips);
+    void SetCurrentY(float twips);
+
+    void Cls();
+    void Line(float x1, float y1, float x2, float y2, Colour colour);
+    void Print(const std::string& text);
+    float TextWidth(const std::string& text);
+    void PaintPicture(const Picture& picture, float x, float y, std::uint32_t rasterOp = win32::SRCCOPY);
+
+protected:
+    DrawingWindow() = default;
+    virtual ~DrawingWindow() = default;
+    virtual void EnsureLoaded() = 0;
+    virtual detail::WindowBackend& Window() = 0;
+
+    struct Drawing {
+        Colour backColor { 0x00F0F0F0 };
+        Colour foreColor { 0x00000000 };
+        Font font;
+        bool autoRedraw { false };
+        float currentX { 0 };
+        float currentY { 0 };
+        bool visible { true };
+    };
+    Drawing m_drawing;
+    Drawing m_designDrawing;
+
+    friend struct detail::WindowBackend;
+};
+
+struct FormDesign {
+    std::string name;
+    std::string caption;
+    int borderStyle { 2 };      // 0 none, 3 fixed dialog without minimise and maximise
+    bool showInTaskbar { true };
+    int startUpPosition { 3 };  // 0 manual, 2 centre of the screen, 3 left to the system
+    float left { 0 };
+    float top { 0 };
+    float width { 4680 };       // twips: the window, or the client area of a dialog
+    float height { 3195 };
+    bool visible { true };      // shown when it is the startup form or when shown
+    Colour backColor { 0x00F0F0F0 };
+    Picture icon;
+    std::optional<MouseIcon> mouseIcon;
+};
+
+class Form : public DrawingWindow {
+public:
+    explicit Form(FormDesign design);
+    ~Form() override;
+
+    const std::string& Name() const { return m_design.name; }
+    bool IsLoaded() const { return m_window != nullptr; }
+
+    std::string Caption();
+    void SetCaption(const std::string& caption);
+    std::string Tag();
+    void SetTag(const std::string& tag);
+
+    // Modeless, or modal (blocks in a nested loop until the form is unloaded or hidden).
+    void Show(bool modal = false);
+    void Hide();
+
+    // Controls.Add("VB.PictureBox", name).
+    PictureBox& AddPictureBox(const std::string& name);
+    PictureBox* FindPictureBox(const std::string& name);
+
+    // Pops up a top-level menu of any form (loading it) at the mouse; returns
+    // once the menu has closed and the chosen item's Click has run.
+    void PopupMenu(Menu& menu);
+
+    void EnsureLoaded() override;
+
+    // Events.
+    virtual void Load() {}
+    virtual void QueryUnload(int& cancel, UnloadMode mode) { (void)cancel; (void)mode; }
+    virtual void MouseDown(int button, int shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
+
+protected:
+    detail::WindowBackend& Window() override;
+
+private:
+    friend void Unload(Form& form, UnloadMode mode);
+    friend class detail::Control;
+    friend struct detail::WindowBackend;
+    friend class PictureBox;
+
+    void LoadNow();
+    void Destroy();
+
+    FormDesign m_design;
+    std::string m_caption;
+    std::string m_tag;
+    std::unique_ptr<detail::WindowBackend> m_window;
+    std::vector<detail::Control*> m_controls; // design-time controls, in stacking order
+    std::vector<std::unique_ptr<PictureBox>> m_runtimeControls;
+    bool m_unloading { false };
+};
+
+// A picture box added at run time.
+class PictureBox : public DrawingWindow {
+public:
+    PictureBox(Form& parent, std::string name);
+    ~PictureBox() override;
+
+    const std::string& Name() const { return m_name; }
+    int Appearance() const { return m_appearance; }
+    void SetAppearance(int v);
+    int BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(int v);
+    Form& Container() { return m_parent; }
+    void SetContainer(Form& form);
+
+    void EnsureLoaded() override;
+
+protected:
+    detail::WindowBackend& Window() override;
+
+private:
+    Form& m_parent;
+    std::string m_name;
+    int m_appearance { 1 };
+    int m_borderStyle { 1 };
+    std::unique_ptr<detail::WindowBackend> m_window;
+};
+
+namespace detail {
+// A design-time control: a permanent member of its form, live while the form is loaded.
+class Control {
+public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    const std::string& Name() const { return m_name; }
+    int Index() const { return m_index; }
+
+protected:
+    Control(Form* parent, std::string name, int index);
+    virtual ~Control();
+    void Touch() { m_parent->EnsureLoaded(); }
+    Form& Parent() { return *m_parent; }
+
+    virtual void Create(WindowBackend& window) = 0; // at load
+    virtual void Destroy() = 0;                     // at unload: back to design-time values
+
+    friend class forms::Form;
+
+private:
+    Form* m_parent;
+    std::string m_name;
+    int m_index;
+};
+} // namespace detail
+
+// A control array element lookup: the missing element is the layer's error.
+template <typename T>
+T& Element(std::map<int, T*>& array, const char* name, int index)
+{
+    auto it = array.find(index);
+    if (it == array.end())
+        throw RuntimeError(340, "Control array element '" + std::to_string(index) + "' doesn't exist (" + name + ")");
+    return *it->second;
+}
+
+class Image : public detail::Control {
+public:
+    struct Design { float left { 0 }, top { 0 }, width { 0 }, height { 0 }; Picture picture; };
+    Image(Form* parent, std::string name, Design design, int index = -1);
+    const Picture& PictureRef();
+
+private:
+    void Create(detail::WindowBackend& window) override;
+    void Destroy() override;
+    Design m_design;
+};
+
+class Label : public detail::Control {
+public:
+    struct Design { float left { 0 }, top { 0 }, width { 0 }, height { 0 }; std::string caption; std::optional<Font> font; };
+    Label(Form* parent, std::string name, Design design, int index = -1);
+    std::string Caption();
+
+private:
+    void Create(detail::WindowBackend& window) override;
+    void Destroy() override;
+    Design m_design;
+};
+
+class LineControl : public detail::Control {
+public:
+    struct Design { float x1 { 0 }, y1 { 0 }, x2 { 0 }, y2 { 0 }; Colour borderColor { 0x00000000 }; int borderWidth { 1 }; };
+    LineControl(Form* parent, std::string name, Design design, int index = -1);
+
+private:
+    void Create(detail::WindowBackend& window) override;
+    void Destroy() override;
+    Design m_design;
+};
+
+class CommandButton : public detail::Control {
+public:
+    struct Design { float left { 0 }, top { 0 }, width { 0 }, height { 0 }; std::string caption; bool isDefault { false }; };
+    CommandButton(Form* parent, std::string name, Design design, int index = -1);
+    std::function<void()> Click;
+
+private:
+    void Create(detail::WindowBackend& window) override;
+    void Destroy() override;
+    Design m_design;
+};
+
+class Timer : public detail::Control {
+public:
+    struct Design { int interval { 0 }; bool enabled { true }; };
+    Timer(Form* parent, std::string name, Design design);
+    ~Timer() override;
+
+    bool Enabled();
+    void SetEnabled(bool on); // switching on starts the countdown afresh
+    int Interval();
+    void SetInterval(int ms);
+    std::function<void()> OnTimer;
+
+    struct Backend;
+
+private:
+    void Create(detail::WindowBackend& window) override;
+    void Destroy() override;
+    void Apply();
+    Design m_design;
+    Design m_state;
+    std::unique_ptr<Backend> m_backend;
+};
+
+class Menu : public detail::Control {
+public:
+    // A top-level menu (parentMenu null) or an item of one; caption "-" is a separator.
+    Menu(Form* parent, std::string name, std::string caption, Menu* parentMenu = nullptr);
+    std::function<void()> Click;
+    const std::string& Caption() const { return m_caption; }
+    const std::vector<Menu*>& Items() const { return m_items; }
+    void Touch() { Control::Touch(); }
+
+private:
+    void Create(detail::WindowBackend&) override {}
+    void Destroy() override {}
+    std::string m_caption;
+    std::vector<Menu*> m_items;
+};
+
+template <typename T>
+T& Ref()
+{
+    // Never destroyed: forms outlive every window, and the process ends through End().
+    static T* instance = new T;
+    return *instance;
+}
+
+// Screen.
+namespace Screen {
+float Width();
+float Height();
+float TwipsPerPixelX();
+float TwipsPerPixelY();
+} // namespace Screen
+
+// The loaded forms, in load order.
+std::vector<Form*> Forms();
+
+void Unload(Form& form, UnloadMode mode = UnloadMode::FormCode);
+
+// Processes pending events once.
+void DoEvents();
+
+// Ends the process at once with status 0; no further event runs.
+[[noreturn]] void End(int status = 0);
+
+// Modal message box: OK only, no icon, the application's title.
+void MsgBox(const std::string& text);
+
+// The application's title, on message boxes.
+inline constexpr const char* AppTitle = "Ruvelka";
+
+// Runs `action` as an event handler: an error it does not handle is reported
+// and ends the process with a non-zero status.
+void RunEvent(const std::function<void()>& action);
+
+// Sets up the toolkit (display check, scale factor), loads and shows the
+// startup form, and runs the event loop. Returns the process status when the
+// program cannot start; otherwise the process ends through End().
+int Run(int argc, char** argv, Form& (*startupForm)());
+
+// For tests: sets up the toolkit without a startup form. Returns false (and
+// says why on stderr) when there is no X display.
+bool Initialise(int argc, char** argv);
+
+// Twips per pixel and the Qt scale factor chosen for a logical DPI.
+struct ScaleChoice {
+    double factor;
+    float twipsPerPixel;
+};
+ScaleChoice ChooseScale(double dpi);
+
+} // namespace forms

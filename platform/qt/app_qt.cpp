@@ -1,0 +1,198 @@
+// Start-up, the event boundary, message boxes, the end of the process and
+// requests to close that come from outside.
+#include "platform/qt/backend.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+#include <QSocketNotifier>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+
+namespace forms {
+
+ScaleChoice ChooseScale(double dpi)
+{
+    if (!(dpi > 0))
+        dpi = 96;
+    std::optional<ScaleChoice> best;
+    for (int factor = 1;; ++factor) {
+        const double tpp = 1440.0 * factor / dpi;
+        if (tpp > 15 + 1e-9)
+            break;
+        if (std::abs(tpp - std::round(tpp)) < 1e-9)
+            best = ScaleChoice { static_cast<double>(factor), static_cast<float>(std::round(tpp)) };
+    }
+    if (best)
+        return *best;
+    // No whole factor gives a whole value: take the factor that gives exactly 15.
+    return ScaleChoice { 15.0 * dpi / 1440.0, 15.0F };
+}
+
+namespace {
+
+int g_signalPipe[2] { -1, -1 };
+
+void OnSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void WatchSignals()
+{
+    if (::pipe(g_signalPipe) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : { SIGTERM, SIGINT, SIGHUP })
+        sigaction(sig, &action, nullptr);
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char buffer[16];
+        [[maybe_unused]] ssize_t n = ::read(g_signalPipe[0], buffer, sizeof buffer);
+        if (Form* startup = detail::Current().startupForm)
+            detail::RequestUnload(*startup, UnloadMode::AppTaskManager);
+        else
+            End(0);
+    });
+}
+
+bool HaveX11Display()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+void ReportUnhandled(int number, const std::string& description)
+{
+    const std::string text = "Run-time error '" + std::to_string(number) + "':\n\n" + description;
+    std::cerr << "ruvelka: " << text.substr(0, text.find('\n')) << " " << description << "\n";
+    MsgBox(text);
+    End(1);
+}
+
+} // namespace
+
+bool Initialise(int argc, char** argv)
+{
+    if (qApp)
+        return true;
+    // The windows place themselves and take their shape from X, so always X11,
+    // through XWayland on a Wayland desktop.
+    if (!HaveX11Display()) {
+        std::cerr << "ruvelka: no X display (DISPLAY is not set); start it from an X11 or XWayland session\n";
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+
+    const ScaleChoice scale = ChooseScale(detail::x11::ResourceDpi().value_or(96));
+    detail::Current().twipsPerPixel = scale.twipsPerPixel;
+    detail::Current().scaleFactor = scale.factor;
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale.factor, 'g', 6));
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+
+    static int s_argc = argc;
+    new QApplication(s_argc, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::cerr << "ruvelka: cannot open the X display " << std::getenv("DISPLAY") << "\n";
+        return false;
+    }
+    // The process ends only where the program ends it, never when a dialog closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName("ruvelka");
+    QApplication::setApplicationDisplayName(QString());
+
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+
+    detail::Handles& table = detail::Table();
+    table.stockBrush = table.NewHandle();
+    table.brushes[table.stockBrush] = 0x00FFFFFF;
+    return true;
+}
+
+int Run(int argc, char** argv, Form& (*startupForm)())
+{
+    if (!Initialise(argc, argv))
+        return 1;
+    WatchSignals();
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) {
+        if (Form* startup = detail::Current().startupForm)
+            detail::RequestUnload(*startup, UnloadMode::AppWindows);
+    });
+    RunEvent([&] {
+        Form& form = startupForm();
+        detail::Current().startupForm = &form;
+        form.EnsureLoaded();
+        if (form.IsLoaded())
+            form.Show();
+    });
+    QApplication::exec();
+    End(0);
+}
+
+void RunEvent(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const RuntimeError& e) {
+        ReportUnhandled(e.Number(), e.what());
+    } catch (const std::out_of_range&) {
+        ReportUnhandled(9, "Subscript out of range");
+    } catch (const std::exception& e) {
+        ReportUnhandled(51, std::string("Internal error: ") + e.what());
+    }
+}
+
+void MsgBox(const std::string& text)
+{
+    QMessageBox box;
+    box.setWindowTitle(QString::fromLatin1(AppTitle));
+    box.setText(QString::fromStdString(text));
+    box.setIcon(QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    // Above the game's own topmost windows, so it can always be answered.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.exec();
+}
+
+void End(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+namespace detail {
+
+void RequestUnload(Form& form, UnloadMode mode)
+{
+    Settings& settings = Current();
+    const bool isStartup = &form == settings.startupForm;
+    if (isStartup && settings.shuttingDown)
+        End(0); // a second request while the first is under way
+    if (isStartup)
+        settings.shuttingDown = true;
+    RunEvent([&] { Unload(form, mode); });
+    if (isStartup) {
+        settings.shuttingDown = false;
+        // A request from outside that unloaded the startup form ends the program.
+        if (!form.IsLoaded())
+            End(0);
+    }
+}
+
+} // namespace detail
+
+} // namespace forms

@@ -1,0 +1,186 @@
+// Design-time controls: images, labels, lines, buttons, timers and menus.
+#include "platform/qt/backend.h"
+
+#include "common/numbers.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace forms {
+
+namespace detail {
+
+Control::Control(Form* parent, std::string name, int index)
+    : m_parent(parent), m_name(std::move(name)), m_index(index)
+{
+    m_parent->m_controls.push_back(this);
+}
+
+Control::~Control() = default;
+
+} // namespace detail
+
+namespace {
+float Tpp() { return detail::Current().twipsPerPixel; }
+int ToPx(float twips) { return numbers::CInt(static_cast<double>(twips) / Tpp()); }
+QRect ToRect(float left, float top, float width, float height)
+{
+    return QRect(ToPx(left), ToPx(top), ToPx(width), ToPx(height));
+}
+} // namespace
+
+// --- Image ------------------------------------------------------------------
+
+Image::Image(Form* parent, std::string name, Design design, int index)
+    : Control(parent, std::move(name), index), m_design(std::move(design)) {}
+
+const Picture& Image::PictureRef()
+{
+    Touch();
+    return m_design.picture;
+}
+
+void Image::Create(detail::WindowBackend& window)
+{
+    if (!m_design.picture.IsNull())
+        window.images.push_back({ QPointF(ToPx(m_design.left), ToPx(m_design.top)), m_design.picture.data()->image });
+}
+
+void Image::Destroy() {}
+
+// --- Label ------------------------------------------------------------------
+
+Label::Label(Form* parent, std::string name, Design design, int index)
+    : Control(parent, std::move(name), index), m_design(std::move(design)) {}
+
+std::string Label::Caption()
+{
+    Touch();
+    return m_design.caption;
+}
+
+void Label::Create(detail::WindowBackend& window)
+{
+    auto* label = new QLabel(QString::fromStdString(m_design.caption), window.widget.data());
+    label->setObjectName(QString::fromStdString(Name()));
+    label->setFont(detail::ToQFont(m_design.font.value_or(Font {})));
+    label->setGeometry(ToRect(m_design.left, m_design.top, m_design.width, m_design.height));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->show();
+}
+
+void Label::Destroy() {}
+
+// --- Line -------------------------------------------------------------------
+
+LineControl::LineControl(Form* parent, std::string name, Design design, int index)
+    : Control(parent, std::move(name), index), m_design(design) {}
+
+void LineControl::Create(detail::WindowBackend& window)
+{
+    const double tpp = Tpp();
+    window.lines.push_back({ QPointF(m_design.x1 / tpp, m_design.y1 / tpp), QPointF(m_design.x2 / tpp, m_design.y2 / tpp),
+                             detail::ToQColor(m_design.borderColor), m_design.borderWidth });
+}
+
+void LineControl::Destroy() {}
+
+// --- CommandButton ----------------------------------------------------------
+
+CommandButton::CommandButton(Form* parent, std::string name, Design design, int index)
+    : Control(parent, std::move(name), index), m_design(std::move(design)) {}
+
+void CommandButton::Create(detail::WindowBackend& window)
+{
+    auto* button = new QPushButton(QString::fromStdString(m_design.caption), window.widget.data());
+    button->setObjectName(QString::fromStdString(Name()));
+    button->setGeometry(ToRect(m_design.left, m_design.top, m_design.width, m_design.height));
+    button->setFont(detail::ToQFont(Font {}));
+    if (m_design.isDefault) {
+        button->setDefault(true);
+        window.defaultButton = button;
+    }
+    QObject::connect(button, &QPushButton::clicked, button, [this] {
+        if (Click)
+            RunEvent(Click);
+    });
+    button->show();
+}
+
+void CommandButton::Destroy() {}
+
+// --- Timer ------------------------------------------------------------------
+
+struct Timer::Backend {
+    QPointer<QTimer> timer;
+};
+
+Timer::Timer(Form* parent, std::string name, Design design)
+    : Control(parent, std::move(name), -1), m_design(design), m_state(design) {}
+
+Timer::~Timer() = default;
+
+void Timer::Create(detail::WindowBackend& window)
+{
+    m_state = m_design;
+    m_backend = std::make_unique<Backend>();
+    auto* timer = new QTimer(window.widget.data());
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [this] {
+        if (OnTimer)
+            RunEvent(OnTimer);
+    });
+    m_backend->timer = timer;
+    Apply();
+}
+
+void Timer::Destroy()
+{
+    if (m_backend && m_backend->timer) {
+        m_backend->timer->stop();
+        m_backend->timer->deleteLater();
+    }
+    m_backend.reset();
+    m_state = m_design;
+}
+
+void Timer::Apply()
+{
+    QTimer* timer = m_backend ? m_backend->timer.data() : nullptr;
+    if (!timer)
+        return;
+    if (m_state.enabled && m_state.interval > 0)
+        timer->start(m_state.interval);
+    else
+        timer->stop();
+}
+
+bool Timer::Enabled() { Touch(); return m_state.enabled; }
+int Timer::Interval() { Touch(); return m_state.interval; }
+
+void Timer::SetEnabled(bool on)
+{
+    Touch();
+    m_state.enabled = on;
+    Apply();
+}
+
+void Timer::SetInterval(int ms)
+{
+    Touch();
+    m_state.interval = ms;
+    Apply();
+}
+
+// --- Menu -------------------------------------------------------------------
+
+Menu::Menu(Form* parent, std::string name, std::string caption, Menu* parentMenu)
+    : Control(parent, std::move(name), -1), m_caption(std::move(caption))
+{
+    if (parentMenu)
+        parentMenu->m_items.push_back(this);
+}
+
+} // namespace forms

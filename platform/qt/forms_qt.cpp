@@ -1,0 +1,413 @@
+// Forms, picture boxes and their drawing on Qt widgets.
+#include "platform/qt/backend.h"
+
+#include "common/numbers.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+
+#include <algorithm>
+
+namespace forms {
+
+Picture Picture::FromXpm(const char* const* xpm)
+{
+    Picture p;
+    auto data = std::make_shared<Data>();
+    data->image = QImage(xpm).convertToFormat(QImage::Format_ARGB32);
+    p.m_data = std::move(data);
+    return p;
+}
+
+int Picture::WidthPx() const { return m_data ? m_data->image.width() : 0; }
+int Picture::HeightPx() const { return m_data ? m_data->image.height() : 0; }
+
+std::uint32_t Picture::PixelAt(int x, int y) const
+{
+    const QRgb c = m_data->image.pixel(x, y);
+    if (qAlpha(c) == 0)
+        return 0xFF000000;
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+namespace {
+
+using detail::Current;
+using detail::Table;
+using detail::ToQColor;
+using detail::WindowBackend;
+
+std::vector<Form*>& LoadedForms()
+{
+    static std::vector<Form*>* forms = new std::vector<Form*>;
+    return *forms;
+}
+
+float Tpp() { return Current().twipsPerPixel; }
+int ToPx(float twips) { return numbers::CInt(static_cast<double>(twips) / Tpp()); }
+float ToTwips(int px) { return static_cast<float>(px) * Tpp(); }
+
+// A painter on a window's drawing, clipped to the region selected on its hDC.
+class DrawingPainter : public QPainter {
+public:
+    explicit DrawingPainter(WindowBackend& w) : QPainter(&w.image), m_window(w)
+    {
+        if (w.clip)
+            setClipRegion(*w.clip);
+    }
+    ~DrawingPainter()
+    {
+        end();
+        if (m_window.widget)
+            m_window.widget->update();
+    }
+
+private:
+    WindowBackend& m_window;
+};
+
+} // namespace
+
+// --- DrawingWindow ----------------------------------------------------------
+
+win32::HWND DrawingWindow::hWnd() { return Window().hwnd; }
+win32::HDC DrawingWindow::hDC() { return Window().hdc; }
+
+float DrawingWindow::Left() { auto& w = Window(); return ToTwips(w.form ? w.widget->frameGeometry().x() : w.widget->x()); }
+float DrawingWindow::Top() { auto& w = Window(); return ToTwips(w.form ? w.widget->frameGeometry().y() : w.widget->y()); }
+float DrawingWindow::Width() { auto& w = Window(); return ToTwips(w.form ? w.widget->frameGeometry().width() : w.widget->width()); }
+float DrawingWindow::Height() { auto& w = Window(); return ToTwips(w.form ? w.widget->frameGeometry().height() : w.widget->height()); }
+
+void DrawingWindow::SetLeft(float v) { auto& w = Window(); w.widget->move(ToPx(v), w.widget->pos().y()); }
+void DrawingWindow::SetTop(float v) { auto& w = Window(); w.widget->move(w.widget->pos().x(), ToPx(v)); }
+
+void DrawingWindow::SetWidth(float v)
+{
+    auto& w = Window();
+    const int frame = w.form ? w.widget->frameGeometry().width() - w.widget->width() : 0;
+    w.widget->resize(std::max(0, ToPx(v) - frame), w.widget->height());
+}
+
+void DrawingWindow::SetHeight(float v)
+{
+    auto& w = Window();
+    const int frame = w.form ? w.widget->frameGeometry().height() - w.widget->height() : 0;
+    w.widget->resize(w.widget->width(), std::max(0, ToPx(v) - frame));
+}
+
+void DrawingWindow::Move(float left, float top)
+{
+    auto& w = Window();
+    w.widget->move(ToPx(left), ToPx(top));
+}
+
+bool DrawingWindow::Visible()
+{
+    auto& w = Window();
+    return w.form ? w.widget->isVisible() : m_drawing.visible;
+}
+
+void DrawingWindow::SetVisible(bool visible)
+{
+    auto& w = Window();
+    m_drawing.visible = visible;
+    w.widget->setVisible(visible);
+}
+
+Colour DrawingWindow::BackColor() { EnsureLoaded(); return m_drawing.backColor; }
+
+void DrawingWindow::SetBackColor(Colour colour)
+{
+    auto& w = Window();
+    m_drawing.backColor = colour;
+    w.ClearImage(colour);
+}
+
+Colour DrawingWindow::ForeColor() { EnsureLoaded(); return m_drawing.foreColor; }
+void DrawingWindow::SetForeColor(Colour colour) { EnsureLoaded(); m_drawing.foreColor = colour; }
+Font& DrawingWindow::FontRef() { EnsureLoaded(); return m_drawing.font; }
+bool DrawingWindow::AutoRedraw() { EnsureLoaded(); return m_drawing.autoRedraw; }
+void DrawingWindow::SetAutoRedraw(bool on) { EnsureLoaded(); m_drawing.autoRedraw = on; }
+float DrawingWindow::CurrentX() { EnsureLoaded(); return m_drawing.currentX; }
+float DrawingWindow::CurrentY() { EnsureLoaded(); return m_drawing.currentY; }
+void DrawingWindow::SetCurrentX(float v) { EnsureLoaded(); m_drawing.currentX = v; }
+void DrawingWindow::SetCurrentY(float v) { EnsureLoaded(); m_drawing.currentY = v; }
+
+void DrawingWindow::Cls()
+{
+    auto& w = Window();
+    w.ClearImage(m_drawing.backColor);
+    m_drawing.currentX = 0;
+    m_drawing.currentY = 0;
+}
+
+void DrawingWindow::Line(float x1, float y1, float x2, float y2, Colour colour)
+{
+    auto& w = Window();
+    DrawingPainter p(w);
+    p.setPen(QPen(ToQColor(colour), 1));
+    p.drawLine(w.ToPixels(x1, y1), w.ToPixels(x2, y2));
+    m_drawing.currentX = x2;
+    m_drawing.currentY = y2;
+}
+
+void DrawingWindow::Print(const std::string& text)
+{
+    auto& w = Window();
+    const QFont font = detail::ToQFont(m_drawing.font);
+    const QFontMetrics metrics(font);
+    const QPoint at = w.ToPixels(m_drawing.currentX, m_drawing.currentY);
+    {
+        DrawingPainter p(w);
+        p.setFont(font);
+        p.setPen(ToQColor(m_drawing.foreColor));
+        p.drawText(QPoint(at.x(), at.y() + metrics.ascent()), QString::fromStdString(text));
+    }
+    // The next Print starts on the following line, at the left edge.
+    m_drawing.currentX = 0;
+    m_drawing.currentY += ToTwips(metrics.height());
+}
+
+float DrawingWindow::TextWidth(const std::string& text)
+{
+    EnsureLoaded();
+    const QFontMetrics metrics(detail::ToQFont(m_drawing.font));
+    return ToTwips(metrics.horizontalAdvance(QString::fromStdString(text)));
+}
+
+void DrawingWindow::PaintPicture(const Picture& picture, float x, float y, std::uint32_t rasterOp)
+{
+    auto& w = Window();
+    if (picture.IsNull())
+        throw RuntimeError(481, "Invalid picture");
+    DrawingPainter p(w);
+    if (rasterOp == win32::SRCCOPY)
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(w.ToPixels(x, y), picture.data()->image);
+}
+
+// --- Form -------------------------------------------------------------------
+
+Form::Form(FormDesign design) : m_design(std::move(design))
+{
+    m_designDrawing.backColor = m_design.backColor;
+    m_designDrawing.visible = m_design.visible;
+    m_drawing = m_designDrawing;
+    m_caption = m_design.caption;
+}
+
+Form::~Form() = default;
+
+void Form::EnsureLoaded()
+{
+    if (!m_window)
+        LoadNow();
+}
+
+detail::WindowBackend& Form::Window()
+{
+    EnsureLoaded();
+    return *m_window;
+}
+
+void Form::LoadNow()
+{
+    Qt::WindowFlags flags;
+    if (m_design.borderStyle == 0) {
+        flags = (m_design.showInTaskbar ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint;
+    } else if (m_design.borderStyle == 3) {
+        flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    } else {
+        flags = m_design.showInTaskbar ? Qt::Window : Qt::Tool;
+    }
+    m_window = std::make_unique<detail::WindowBackend>(*this, this, nullptr, flags);
+    auto& w = *m_window;
+    auto* widget = w.widget.data();
+    widget->setWindowTitle(QString::fromStdString(m_caption));
+    if (!m_design.icon.IsNull())
+        widget->setWindowIcon(QIcon(QPixmap::fromImage(m_design.icon.data()->image)));
+    if (m_design.mouseIcon)
+        widget->setCursor(QCursor(QPixmap::fromImage(m_design.mouseIcon->picture.data()->image),
+                                  m_design.mouseIcon->hotX, m_design.mouseIcon->hotY));
+
+    const QSize size(ToPx(m_design.width), ToPx(m_design.height));
+    if (m_design.borderStyle == 3)
+        widget->setFixedSize(size);
+    else
+        widget->resize(size);
+    QPoint at(ToPx(m_design.left), ToPx(m_design.top));
+    if (m_design.startUpPosition == 2) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        at = screen.center() - QPoint(size.width() / 2, size.height() / 2);
+    }
+    widget->move(at);
+    widget->winId(); // a native window from the start: regions and stacking need it
+    w.ResizeImage();
+
+    LoadedForms().push_back(this);
+    for (detail::Control* c : m_controls)
+        c->Create(w);
+    Load();
+}
+
+void Form::Destroy()
+{
+    for (detail::Control* c : m_controls)
+        c->Destroy();
+    m_runtimeControls.clear();
+    m_window.reset();
+    auto& list = LoadedForms();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    m_drawing = m_designDrawing;
+    m_caption = m_design.caption;
+    m_tag.clear();
+}
+
+std::string Form::Caption() { EnsureLoaded(); return m_caption; }
+
+void Form::SetCaption(const std::string& caption)
+{
+    auto& w = Window();
+    m_caption = caption;
+    w.widget->setWindowTitle(QString::fromStdString(caption));
+}
+
+std::string Form::Tag() { EnsureLoaded(); return m_tag; }
+void Form::SetTag(const std::string& tag) { EnsureLoaded(); m_tag = tag; }
+
+void Form::Show(bool modal)
+{
+    auto& w = Window();
+    m_drawing.visible = true;
+    if (!modal) {
+        w.widget->show();
+        return;
+    }
+    QPointer<detail::SurfaceWidget> widget = w.widget;
+    widget->setWindowModality(Qt::ApplicationModal);
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    QEventLoop loop;
+    w.modalLoop = &loop;
+    loop.exec();
+    if (m_window && m_window->modalLoop == &loop)
+        m_window->modalLoop = nullptr;
+}
+
+void Form::Hide()
+{
+    auto& w = Window();
+    m_drawing.visible = false;
+    w.widget->hide();
+    if (w.modalLoop)
+        w.modalLoop->quit();
+}
+
+PictureBox& Form::AddPictureBox(const std::string& name)
+{
+    EnsureLoaded();
+    if (FindPictureBox(name))
+        throw RuntimeError(727, "There is already a control with the name '" + name + "'");
+    m_runtimeControls.push_back(std::make_unique<PictureBox>(*this, name));
+    return *m_runtimeControls.back();
+}
+
+PictureBox* Form::FindPictureBox(const std::string& name)
+{
+    EnsureLoaded();
+    for (auto& c : m_runtimeControls)
+        if (c->Name() == name)
+            return c.get();
+    return nullptr;
+}
+
+void Form::PopupMenu(Menu& menu)
+{
+    EnsureLoaded();
+    menu.Touch();
+    QMenu popup;
+    std::vector<std::pair<QAction*, Menu*>> actions;
+    for (Menu* item : menu.Items()) {
+        if (item->Caption() == "-")
+            popup.addSeparator();
+        else
+            actions.emplace_back(popup.addAction(QString::fromStdString(item->Caption())), item);
+    }
+    QAction* chosen = popup.exec(QCursor::pos());
+    for (auto& [action, item] : actions)
+        if (action == chosen && item->Click)
+            item->Click();
+}
+
+// --- PictureBox ---------------------------------------------------------------
+
+PictureBox::PictureBox(Form& parent, std::string name) : m_parent(parent), m_name(std::move(name))
+{
+    m_designDrawing.backColor = 0x00F0F0F0;
+    m_drawing = m_designDrawing;
+    auto& parentWindow = parent.Window();
+    m_window = std::make_unique<detail::WindowBackend>(*this, nullptr, parentWindow.widget.data(), Qt::Widget);
+    // A new control sits at its container's top-left corner.
+    m_window->widget->setGeometry(0, 0, ToPx(1215), ToPx(1215));
+    m_window->ResizeImage();
+    m_window->widget->show();
+}
+
+PictureBox::~PictureBox() = default;
+
+void PictureBox::EnsureLoaded() { m_parent.EnsureLoaded(); }
+detail::WindowBackend& PictureBox::Window() { return *m_window; }
+
+void PictureBox::SetAppearance(int v) { m_appearance = v; m_window->widget->update(); }
+void PictureBox::SetBorderStyle(int v) { m_borderStyle = v; m_window->widget->update(); }
+
+void PictureBox::SetContainer(Form& form)
+{
+    if (&form != &m_parent)
+        throw RuntimeError(5, "A picture box cannot move to another form");
+}
+
+// --- Screen ---------------------------------------------------------------------
+
+namespace Screen {
+float Width() { return ToTwips(QGuiApplication::primaryScreen()->geometry().width()); }
+float Height() { return ToTwips(QGuiApplication::primaryScreen()->geometry().height()); }
+float TwipsPerPixelX() { return Tpp(); }
+float TwipsPerPixelY() { return Tpp(); }
+} // namespace Screen
+
+// --- Global ---------------------------------------------------------------------
+
+std::vector<Form*> Forms() { return LoadedForms(); }
+
+void Unload(Form& form, UnloadMode mode)
+{
+    if (!form.IsLoaded() || form.m_unloading)
+        return;
+    form.m_unloading = true;
+    int cancel = 0;
+    form.QueryUnload(cancel, mode);
+    if (cancel != 0 || !form.IsLoaded()) {
+        form.m_unloading = false;
+        return;
+    }
+    form.Destroy();
+    form.m_unloading = false;
+}
+
+void DoEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace forms

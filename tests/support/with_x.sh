@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Runs a command against a fresh Xvfb on a free display, then stops the server.
+#   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] -- command...
+# -noreset keeps root-window properties (Xft.dpi, _NET_WORKAREA) when the
+# last client leaves.
+set -uo pipefail
+size=1280x800
+dpi=
+workarea=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --size) size=$2; shift 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
+    --workarea) workarea=$2; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+
+fdfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$fdfile" 2>/dev/null &
+xpid=$!
+trap 'kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -f "$fdfile"' EXIT
+for _ in $(seq 1 100); do
+  [ -s "$fdfile" ] && break
+  sleep 0.05
+done
+if [ ! -s "$fdfile" ]; then
+  echo "with_x: Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n1 "$fdfile")"
+unset WAYLAND_DISPLAY XAUTHORITY
+
+if [ -n "$dpi" ]; then
+  echo "Xft.dpi: $dpi" | xrdb -merge
+fi
+if [ -n "$workarea" ]; then
+  xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$workarea"
+fi
+
+"$@"
