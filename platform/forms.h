@@ -32,6 +32,12 @@ namespace forms {
 
 using Colour = std::uint32_t;
 
+// The toolkit's Boolean: True is -1, and some procedures act only on exactly
+// True, so another non-zero value is not True.
+using Boolean = std::int16_t;
+inline constexpr Boolean vbTrue = -1;
+inline constexpr Boolean vbFalse = 0;
+
 constexpr Colour RGB(int r, int g, int b)
 {
     return static_cast<Colour>(r & 0xFF) | static_cast<Colour>(g & 0xFF) << 8 | static_cast<Colour>(b & 0xFF) << 16;
