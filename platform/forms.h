@@ -321,7 +321,7 @@ private:
 
 class LineControl : public detail::Control {
 public:
-    struct Design { float x1 { 0 }, y1 { 0 }, x2 { 0 }, y2 { 0 }; Colour borderColor { 0x00000000 }; int borderWidth { 1 }; };
+    struct Design { float x1 { 0 }, y1 { 0 }, x2 { 0 }, y2 { 0 }; Colour borderColor { 0x00808080 }; int borderWidth { 1 }; }; // default: the button-shadow grey
     LineControl(Form* parent, std::string name, Design design, int index = -1);
 
 private:

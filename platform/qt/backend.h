@@ -70,6 +70,7 @@ struct WindowBackend {
     win32::HBRUSH brush { 0 };
     win32::HRGN windowRegion { 0 };
     bool topmost { false };
+    std::optional<QPoint> pressOffset; // where in the window the last press landed
     QEventLoop* modalLoop { nullptr };
     std::vector<GraphicLine> lines;
     std::vector<GraphicImage> images;
@@ -128,6 +129,9 @@ std::optional<double> ResourceDpi(); // Xft.dpi of the display named by DISPLAY
 std::uint32_t ActiveWindow();        // 0 when none
 void Activate(std::uint32_t xid);
 void KeepAbove(QWidget& widget);
+// Round trip to the server: every request made so far has been handled and
+// the events it caused (expose, configure) are on their way.
+void Sync();
 } // namespace x11
 
 } // namespace forms::detail

@@ -406,8 +406,17 @@ void Unload(Form& form, UnloadMode mode)
 
 void DoEvents()
 {
-    QCoreApplication::sendPostedEvents(nullptr, 0);
+    // Twice round: the first pass maps and moves windows, the server answers
+    // with expose events, the second pass paints them; the final round trip
+    // makes sure the server has the pixels before the caller blocks.
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        detail::x11::Sync();
+    }
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    detail::x11::Sync();
 }
 
 } // namespace forms

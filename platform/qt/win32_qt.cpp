@@ -307,10 +307,9 @@ namespace {
 // Follows the pointer with the window until the left button is released.
 class MoveLoop final : public QObject {
 public:
-    MoveLoop(QWidget& window) : m_window(&window)
-    {
-        m_offset = QCursor::pos() - window.pos();
-    }
+    // offset: where the pointer holds the window. The pointer may already be
+    // elsewhere by now, so it comes from the press, not from the cursor.
+    MoveLoop(QWidget& window, QPoint offset) : m_window(&window), m_offset(offset) {}
 
     void Run()
     {
@@ -361,7 +360,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     WindowBackend* w = Table().Window(window);
     if (!w || !w->widget || message != WM_NCLBUTTONDOWN || wParam != HTCAPTION || !w->widget->isWindow())
         return 0;
-    MoveLoop loop(*w->widget);
+    MoveLoop loop(*w->widget, w->pressOffset.value_or(QCursor::pos() - w->widget->pos()));
     loop.Run();
     return 0;
 }

@@ -104,6 +104,7 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event)
 {
     if (!backend || !backend->form)
         return QWidget::mousePressEvent(event);
+    backend->pressOffset = event->position().toPoint();
     int button = 0;
     switch (event->button()) {
     case Qt::LeftButton: button = vbLeftButton; break;

@@ -136,6 +136,12 @@ void Activate(std::uint32_t xid)
     xcb_flush(c);
 }
 
+void Sync()
+{
+    if (xcb_connection_t* c = Connection())
+        Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
 void KeepAbove(QWidget& widget)
 {
     const Qt::WindowFlags flags = widget.windowFlags() | Qt::WindowStaysOnTopHint;

@@ -1,0 +1,6 @@
+#include "game/forms.h"
+
+int main(int argc, char** argv)
+{
+    return forms::Run(argc, argv, [] () -> forms::Form& { return forms::Ref<Form1>(); });
+}
