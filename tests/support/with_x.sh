@@ -31,6 +31,7 @@ if [ ! -s "$fdfile" ]; then
 fi
 export DISPLAY=":$(head -n1 "$fdfile")"
 unset WAYLAND_DISPLAY XAUTHORITY
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 if [ -n "$dpi" ]; then
   echo "Xft.dpi: $dpi" | xrdb -merge

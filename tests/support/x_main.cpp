@@ -1,0 +1,14 @@
+// Test main for suites that need the toolkit on a real X server.
+#include "platform/forms.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    // Death tests start the binary afresh, so each child opens its own X connection.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    if (!forms::Initialise(argc, argv))
+        return 1;
+    return RUN_ALL_TESTS();
+}

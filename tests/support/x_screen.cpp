@@ -1,0 +1,183 @@
+#include "tests/support/x_screen.h"
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <cstdlib>
+#include <csignal>
+#include <memory>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace xtest {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t* Connection()
+{
+    static xcb_connection_t* c = [] {
+        xcb_connection_t* conn = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(conn))
+            throw std::runtime_error("cannot connect to the X server");
+        return conn;
+    }();
+    return c;
+}
+
+xcb_screen_t* Screen() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data; }
+
+} // namespace
+
+std::string Shot::Picture(const std::vector<std::pair<std::uint32_t, char>>& legend) const
+{
+    std::string out;
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            char ch = '?';
+            for (const auto& [colour, c] : legend)
+                if (pixels[static_cast<std::size_t>(row * width + col)] == colour)
+                    ch = c;
+            out += ch;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+Shot Grab(int x, int y, int width, int height)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_get_image_reply_t> img(xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, Screen()->root, static_cast<std::int16_t>(x),
+                         static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
+                         static_cast<std::uint16_t>(height), ~0U),
+        nullptr));
+    if (!img)
+        throw std::runtime_error("GetImage failed");
+    Shot shot { x, y, width, height, {} };
+    const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(img.get()));
+    // A 24-bit Xvfb screen stores 32 bits a pixel.
+    shot.pixels.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (auto& p : shot.pixels)
+        p &= 0x00FFFFFF;
+    return shot;
+}
+
+std::vector<Rect> ShapeRects(std::uint32_t window)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_shape_get_rectangles_reply_t> reply(
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, window, XCB_SHAPE_SK_BOUNDING), nullptr));
+    std::vector<Rect> out;
+    if (!reply)
+        return out;
+    const xcb_rectangle_t* r = xcb_shape_get_rectangles_rectangles(reply.get());
+    for (int i = 0; i < xcb_shape_get_rectangles_rectangles_length(reply.get()); ++i)
+        out.push_back({ r[i].x, r[i].y, r[i].width, r[i].height });
+    return out;
+}
+
+std::vector<std::uint32_t> Stacking()
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, Screen()->root), nullptr));
+    std::vector<std::uint32_t> out;
+    const xcb_window_t* kids = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        Reply<xcb_get_window_attributes_reply_t> attrs(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, kids[i]), nullptr));
+        if (attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE)
+            out.push_back(kids[i]);
+    }
+    return out;
+}
+
+std::uint32_t FocusWindow()
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_get_input_focus_reply_t> f(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return f ? f->focus : 0;
+}
+
+CursorImage Cursor()
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_xfixes_query_version_reply_t> v(
+        xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    Reply<xcb_xfixes_get_cursor_image_reply_t> img(
+        xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr));
+    CursorImage out;
+    if (!img)
+        return out;
+    out.width = img->width;
+    out.height = img->height;
+    out.hotX = img->xhot;
+    out.hotY = img->yhot;
+    const std::uint32_t* data = xcb_xfixes_get_cursor_image_cursor_image(img.get());
+    out.argb.assign(data, data + out.width * out.height);
+    return out;
+}
+
+Rect ScreenRect() { return { 0, 0, Screen()->width_in_pixels, Screen()->height_in_pixels }; }
+
+namespace {
+// A shell command in a child that holds no descriptor of ours but stdio:
+// an inherited pipe (a death test's) would otherwise stay open after we exit.
+int Shell(const std::string& command)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        closefrom(3);
+        execlp("sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (pid < 0)
+        throw std::runtime_error("cannot start: " + command);
+    return pid;
+}
+} // namespace
+
+int XdoAsync(const std::string& args) { return Shell("exec xdotool " + args); }
+
+bool Finished(int pid, int* status)
+{
+    int s = 0;
+    const pid_t r = waitpid(pid, &s, WNOHANG);
+    if (r == pid && status)
+        *status = s;
+    return r == pid;
+}
+
+int Xdo(const std::string& args)
+{
+    const int pid = XdoAsync(args);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ReturnPresser::ReturnPresser()
+    // Stops by itself once the process that started it is gone.
+    : m_pid(Shell("p=$PPID; while kill -0 $p 2>/dev/null && sleep 0.2; do xdotool key Return; done"))
+{
+}
+
+ReturnPresser::~ReturnPresser() { Stop(m_pid); }
+
+void Stop(int pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+} // namespace xtest

@@ -1,0 +1,62 @@
+// What a test needs to see and drive the real X server: pixels, window
+// shapes, stacking, the cursor, and synthetic input through xdotool.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xtest {
+
+// A block of the screen as 0xRRGGBB values.
+struct Shot {
+    int x { 0 }, y { 0 }, width { 0 }, height { 0 };
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int px, int py) const { return pixels[static_cast<std::size_t>((py - y) * width + (px - x))]; }
+    // The block as text, one character per pixel from `legend` (colour -> char, '?' otherwise).
+    std::string Picture(const std::vector<std::pair<std::uint32_t, char>>& legend) const;
+};
+
+Shot Grab(int x, int y, int width, int height);
+
+struct Rect {
+    int x, y, width, height;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// The bounding shape of an X window (one rectangle of its size when unshaped).
+std::vector<Rect> ShapeRects(std::uint32_t window);
+// Mapped children of the root, bottom to top.
+std::vector<std::uint32_t> Stacking();
+std::uint32_t FocusWindow();
+// The cursor image under the pointer, as 0xAARRGGBB, with its hot spot.
+struct CursorImage {
+    int width { 0 }, height { 0 }, hotX { 0 }, hotY { 0 };
+    std::vector<std::uint32_t> argb;
+};
+CursorImage Cursor();
+// Root-window geometry.
+Rect ScreenRect();
+
+// Runs xdotool with these arguments and waits for it.
+int Xdo(const std::string& args);
+// Starts xdotool and returns at once; it runs on while the caller processes events.
+int XdoAsync(const std::string& args);
+bool Finished(int pid, int* status = nullptr);
+
+// Presses Return every 200 ms in the background while it lives: answers the
+// modal message boxes of code that then ends its process.
+class ReturnPresser {
+public:
+    ReturnPresser();
+    ~ReturnPresser();
+    ReturnPresser(const ReturnPresser&) = delete;
+    ReturnPresser& operator=(const ReturnPresser&) = delete;
+
+private:
+    int m_pid { 0 };
+};
+
+void Stop(int pid);
+
+} // namespace xtest
