@@ -59,7 +59,8 @@ TEST_P(MalformedBlock, GivesNoRegion)
     const int before = diag::LiveRegions();
     std::vector<unsigned char> exact(b.bytes.begin(), b.bytes.begin() + std::min<std::size_t>(b.count, b.bytes.size()));
     auto* heap = new unsigned char[std::max<std::size_t>(exact.size(), 1)];
-    std::memcpy(heap, exact.data(), exact.size());
+    if (!exact.empty())
+        std::memcpy(heap, exact.data(), exact.size());
     EXPECT_EQ(ExtCreateRegion(&IdentityXform, b.count, heap), 0U);
     delete[] heap;
     EXPECT_EQ(diag::LiveRegions(), before);
@@ -122,7 +123,8 @@ TEST(ExtCreateRegion, SurvivesRandomBytes)
             }
         }
         auto* exact = new unsigned char[std::max<std::size_t>(size, 1)];
-        std::memcpy(exact, bytes.data(), size);
+        if (size > 0)
+            std::memcpy(exact, bytes.data(), size);
         const HRGN r = ExtCreateRegion(&IdentityXform, static_cast<DWORD>(size), exact);
         delete[] exact;
         if (r == 0)
