@@ -198,6 +198,7 @@ public:
     // Controls.Add("VB.PictureBox", name).
     PictureBox& AddPictureBox(const std::string& name);
     PictureBox* FindPictureBox(const std::string& name);
+    int PictureBoxCount();
 
     // Pops up a top-level menu of any form (loading it) at the mouse; returns
     // once the menu has closed and the chosen item's Click has run.

@@ -6,6 +6,7 @@
 #include "rgn/mod_RGN_Proc.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace mod_RGN_Proc {
 
@@ -15,6 +16,7 @@ namespace {
 
 [[noreturn]] void Fail(const char* message)
 {
+    std::fprintf(stderr, "ruvelka: %s\n", message);
     forms::MsgBox(message);
     forms::End(1);
 }
@@ -38,13 +40,13 @@ void OffsetToPixels(win32::HRGN region, double x, double y)
 
 win32::HRGN CreateRGN(int shapeId, double x, double y)
 {
-    win32::HRGN region = 0;
-    if (shapeId >= SystemShapeBase)
-        region = FromSlot(SystemShapeTable.at(static_cast<std::size_t>(shapeId - SystemShapeBase)));
-    else if (shapeId >= 0)
-        region = FromSlot(UserShapeTable.at(static_cast<std::size_t>(shapeId)));
-    else
-        throw forms::RuntimeError(9, "Subscript out of range");
+    const bool system = shapeId >= SystemShapeBase;
+    const long slot = system ? long { shapeId } - SystemShapeBase : shapeId;
+    const std::size_t slots = system ? SystemShapeTable.size() : UserShapeTable.size();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= slots)
+        throw forms::RuntimeError(9, "Subscript out of range (shape " + std::to_string(shapeId) + ")");
+    const win32::HRGN region = system ? FromSlot(SystemShapeTable[static_cast<std::size_t>(slot)])
+                                      : FromSlot(UserShapeTable[static_cast<std::size_t>(slot)]);
     if (region == 0)
         Fail(RegionDataFailure);
     if (x != 0 || y != 0)

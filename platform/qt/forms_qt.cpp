@@ -15,6 +15,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -94,6 +95,7 @@ void DrawingWindow::SetWidth(float v)
     auto& w = Window();
     const int frame = w.form ? w.widget->frameGeometry().width() - w.widget->width() : 0;
     w.widget->resize(std::max(0, ToPx(v) - frame), w.widget->height());
+    w.ResizeImage(); // a hidden widget hears of its new size only when shown
 }
 
 void DrawingWindow::SetHeight(float v)
@@ -101,6 +103,7 @@ void DrawingWindow::SetHeight(float v)
     auto& w = Window();
     const int frame = w.form ? w.widget->frameGeometry().height() - w.widget->height() : 0;
     w.widget->resize(w.widget->width(), std::max(0, ToPx(v) - frame));
+    w.ResizeImage();
 }
 
 void DrawingWindow::Move(float left, float top)
@@ -152,9 +155,15 @@ void DrawingWindow::Cls()
 void DrawingWindow::Line(float x1, float y1, float x2, float y2, Colour colour)
 {
     auto& w = Window();
+    const QPoint a = w.ToPixels(x1, y1), b = w.ToPixels(x2, y2);
     DrawingPainter p(w);
-    p.setPen(QPen(ToQColor(colour), 1));
-    p.drawLine(w.ToPixels(x1, y1), w.ToPixels(x2, y2));
+    if (a.x() == b.x() || a.y() == b.y()) {
+        // Straight lines cover every pixel from end to end, both ends included.
+        p.fillRect(QRect(a, b).normalized(), ToQColor(colour));
+    } else {
+        p.setPen(QPen(ToQColor(colour), 1));
+        p.drawLine(a, b);
+    }
     m_drawing.currentX = x2;
     m_drawing.currentY = y2;
 }
@@ -164,7 +173,9 @@ void DrawingWindow::Print(const std::string& text)
     auto& w = Window();
     const QFont font = detail::ToQFont(m_drawing.font);
     const QFontMetrics metrics(font);
-    const QPoint at = w.ToPixels(m_drawing.currentX, m_drawing.currentY);
+    // The text cell starts on the pixel that holds its top-left corner.
+    const float tpp = Tpp();
+    const QPoint at(static_cast<int>(std::floor(m_drawing.currentX / tpp)), static_cast<int>(std::floor(m_drawing.currentY / tpp)));
     {
         DrawingPainter p(w);
         p.setFont(font);
@@ -328,6 +339,12 @@ PictureBox* Form::FindPictureBox(const std::string& name)
         if (c->Name() == name)
             return c.get();
     return nullptr;
+}
+
+int Form::PictureBoxCount()
+{
+    EnsureLoaded();
+    return static_cast<int>(m_runtimeControls.size());
 }
 
 void Form::PopupMenu(Menu& menu)

@@ -233,8 +233,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     QWidget* widget = w->widget;
     if (!(flags & SWP_NOMOVE))
         widget->move(x, y);
-    if (!(flags & SWP_NOSIZE))
+    if (!(flags & SWP_NOSIZE)) {
         widget->resize(cx, cy);
+        w->ResizeImage();
+    }
     if (flags & SWP_HIDEWINDOW)
         widget->hide();
     if (flags & SWP_SHOWWINDOW)

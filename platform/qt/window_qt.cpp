@@ -61,7 +61,8 @@ QFont ToQFont(const Font& font)
     const double dpi = 1440.0 / Current().twipsPerPixel;
     f.setPixelSize(std::max(1, numbers::CInt(font.Size * dpi / 72.0)));
     f.setBold(font.Bold);
-    f.setStyleStrategy(QFont::PreferDefault);
+    // Crisp pixels, as the small bitmap-era fonts this layout was made for.
+    f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }
 

@@ -349,7 +349,6 @@ TEST_F(FormsTest, LabelLineAndTextOnAForm)
     f.Print("あいう");
     f.Show();
     Settle();
-    std::system("import -window root -crop 100x60+200+200 -depth 8 label_line_text.png 2>/dev/null");
     const xtest::Shot shot = xtest::Grab(200, 200, 100, 60);
     int labelInk = 0, textInk = 0;
     for (int y = 210; y < 229; ++y)

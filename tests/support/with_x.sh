@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Runs a command against a fresh Xvfb on a free display, then stops the server.
-#   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] -- command...
+#   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] [--background COLOUR] -- command...
 # -noreset keeps root-window properties (Xft.dpi, _NET_WORKAREA) when the
 # last client leaves.
 set -uo pipefail
 size=1280x800
 dpi=
 workarea=
+background=
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size=$2; shift 2 ;;
     --dpi) dpi=$2; shift 2 ;;
     --workarea) workarea=$2; shift 2 ;;
+    --background) background=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -35,6 +37,9 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 if [ -n "$dpi" ]; then
   echo "Xft.dpi: $dpi" | xrdb -merge
+fi
+if [ -n "$background" ]; then
+  xsetroot -solid "$background"
 fi
 if [ -n "$workarea" ]; then
   xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$workarea"
