@@ -5,6 +5,7 @@
 #include <xcb/xfixes.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <memory>
 #include <stdexcept>
@@ -124,6 +125,56 @@ CursorImage Cursor()
     const std::uint32_t* data = xcb_xfixes_get_cursor_image_cursor_image(img.get());
     out.argb.assign(data, data + out.width * out.height);
     return out;
+}
+
+namespace {
+xcb_atom_t Atom(const char* name)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return r ? r->atom : 0;
+}
+
+std::string Text(std::uint32_t window, xcb_atom_t property)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_get_property_reply_t> r(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
+    if (!r)
+        return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
+}
+} // namespace
+
+std::uint32_t FindWindow(const std::string& title)
+{
+    const xcb_atom_t netName = Atom("_NET_WM_NAME");
+    for (std::uint32_t w : Stacking())
+        if (Text(w, netName) == title || Text(w, XCB_ATOM_WM_NAME) == title)
+            return w;
+    return 0;
+}
+
+Rect Geometry(std::uint32_t window)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    return g ? Rect { g->x, g->y, g->width, g->height } : Rect { 0, 0, 0, 0 };
+}
+
+void RequestClose(std::uint32_t window)
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom("WM_PROTOCOLS");
+    event.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(Connection(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(Connection());
 }
 
 Rect ScreenRect() { return { 0, 0, Screen()->width_in_pixels, Screen()->height_in_pixels }; }

@@ -35,6 +35,12 @@ struct CursorImage {
     std::vector<std::uint32_t> argb;
 };
 CursorImage Cursor();
+// The top-level window whose title (_NET_WM_NAME or WM_NAME) is `title`; 0 if none is mapped.
+std::uint32_t FindWindow(const std::string& title);
+// Where a window is on the screen.
+Rect Geometry(std::uint32_t window);
+// Asks a window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+void RequestClose(std::uint32_t window);
 // Root-window geometry.
 Rect ScreenRect();
 

@@ -1,0 +1,373 @@
+// The real ruvelka binary on a 1280 x 800 Xvfb whose work area ends at row 770,
+// played with synthetic mouse and keyboard input.
+#include "game/parking_lane.h"
+#include "game/substitutes.h"
+#include "tests/rgn/fixtures.h"
+#include "tests/support/x_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t Desktop = 0x336699;
+constexpr int CarTop = 770 - 11; // the car's top row: its bottom row is the work area's last
+constexpr int GrabY = CarTop + 2;
+constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
+
+std::uint32_t Letter(char c)
+{
+    switch (c) {
+    case 'b': return 0xFF0000;
+    case 'c': return 0x00FFFF;
+    case 'd': return 0x800000;
+    case 'e': return 0x808040;
+    case 'f': return 0x808000;
+    case 'g': return 0x000000;
+    case 'h': return 0xC0C0C0;
+    default: return 0xFFFFFF;
+    }
+}
+
+bool Inside(int x, int y) { return fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#'; }
+
+// Whether the car picture shows, pixel for pixel, with its origin at (left, CarTop).
+bool CarAt(int left)
+{
+    const xtest::Shot shot = xtest::Grab(left, CarTop, 15, 11);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 15; ++x)
+            if (Inside(x, y) && shot.At(left + x, CarTop + y) != Letter(fixtures::CarPicture[static_cast<std::size_t>(y * 18 + x)]))
+                return false;
+    return true;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// The game process: started at construction, killed and reaped at the end if still running.
+class Ruvelka {
+public:
+    explicit Ruvelka(bool withDisplay = true)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            closefrom(3);
+            if (!withDisplay)
+                unsetenv("DISPLAY");
+            execl(RUVELKA_BINARY, "ruvelka", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Ruvelka()
+    {
+        if (!m_status) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    Ruvelka(const Ruvelka&) = delete;
+    Ruvelka& operator=(const Ruvelka&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    bool Running() { return !Exited(); }
+    bool Exited()
+    {
+        int s = 0;
+        if (!m_status && waitpid(m_pid, &s, WNOHANG) == m_pid)
+            m_status = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
+        return m_status.has_value();
+    }
+    // The exit status once the process has ended, within the timeout.
+    std::optional<int> Status(std::chrono::milliseconds timeout = 10s)
+    {
+        WaitFor([&] { return Exited(); }, timeout);
+        return m_status;
+    }
+
+    void WaitForStart() { ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the car never showed"; }
+
+private:
+    pid_t m_pid { -1 };
+    std::optional<int> m_status;
+};
+
+// Grabs the waiting car 8 pixels in and drags it along the points, then lets go.
+void Drag(std::initializer_list<std::pair<int, int>> points, int fromX = 208)
+{
+    std::string args = "mousemove " + std::to_string(fromX) + " " + std::to_string(GrabY) + " mousedown 1";
+    for (auto [x, y] : points)
+        args += " sleep 0.05 mousemove " + std::to_string(x) + " " + std::to_string(y);
+    args += " sleep 0.1 mouseup 1";
+    xtest::Xdo(args);
+}
+
+// The same game played by the rules with a window-free car that realises
+// whole pixels as the car window does.
+struct Oracle {
+    game::FixedDesktop desktop { [] { game::FixedDesktop d; d.workAreaHeight = 770 * 15; return d; }() };
+    game::PixelCar car { desktop };
+    game::SnappingLane lane { desktop };
+    game::ParkingLane rules { desktop, car, lane };
+    Oracle() { rules.StartGame(); }
+
+    game::ParkOutcome Launch(int leftPx)
+    {
+        car.SetLeft(leftPx * 15.0F);
+        EXPECT_TRUE(rules.LaunchCar());
+        std::optional<game::ParkOutcome> outcome;
+        while (!(outcome = rules.TickCar()))
+            ;
+        return *outcome;
+    }
+    int ParkedPx(int k) const { return rules.ParkedLeft[static_cast<std::size_t>(k)] / 15; }
+};
+
+// Where the rolling car is: the red of row 5 (the body) on the car's rows, left of `limit`.
+std::optional<int> MovingCarLeft(int limit)
+{
+    const xtest::Shot row = xtest::Grab(0, CarTop + 5, limit, 1);
+    for (int x = 0; x < limit; ++x)
+        if (row.At(x, CarTop + 5) == 0xFF0000)
+            return x - 1;
+    return std::nullopt;
+}
+
+std::vector<std::uint32_t> NewWindows(const std::vector<std::uint32_t>& before)
+{
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t w : xtest::Stacking())
+        if (std::find(before.begin(), before.end(), w) == before.end())
+            out.push_back(w);
+    return out;
+}
+
+TEST(Game, StartsWithOnlyTheCarOnTheBaselineUnderAHandCursor)
+{
+    Ruvelka game;
+    game.WaitForStart();
+    const xtest::Shot screen = xtest::Grab(0, 0, 1280, 800);
+    int stray = 0;
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const bool car = x >= 200 && x < 215 && y >= CarTop && y < 770 && Inside(x - 200, y - CarTop);
+            if (!car && screen.At(x, y) != Desktop)
+                ++stray;
+        }
+    EXPECT_EQ(stray, 0) << "nothing but the car shows; the lane is invisible";
+
+    xtest::Xdo("mousemove 208 " + std::to_string(GrabY));
+    xtest::CursorImage cursor;
+    ASSERT_TRUE(WaitFor([&] { cursor = xtest::Cursor(); return cursor.width == 32; }, 3s));
+    EXPECT_EQ(cursor.height, 32);
+    EXPECT_EQ(cursor.hotX, 16);
+    EXPECT_EQ(cursor.hotY, 14);
+    auto has = [&](std::uint32_t argb) { return std::find(cursor.argb.begin(), cursor.argb.end(), argb) != cursor.argb.end(); };
+    EXPECT_TRUE(has(0xFFFFFFFF)) << "white glove";
+    EXPECT_TRUE(has(0xFF0000FF)) << "blue cuff";
+}
+
+TEST(Game, TurnsParkShowThePointsAndBringTheCarBack)
+{
+    Ruvelka game;
+    game.WaitForStart();
+    Oracle oracle;
+
+    // Let go right of the start: back at 200 pixels, no roll.
+    Drag({ { 230, GrabY }, { 238, GrabY } });
+    EXPECT_TRUE(WaitFor([] { return CarAt(200); }, 2s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(CarAt(200)) << "the car must not roll";
+    EXPECT_EQ(xtest::FindWindow(BalloonTitle), 0U);
+
+    // Pulled back 100 pixels.
+    ASSERT_EQ(oracle.Launch(100), game::ParkOutcome::KeepPlaying);
+    const int first = oracle.ParkedPx(1);
+    Drag({ { 150, GrabY }, { 108, GrabY } });
+    std::uint32_t balloon = 0;
+    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 10s));
+    EXPECT_TRUE(CarAt(first)) << "parked where the rules put it";
+    const xtest::Rect where = xtest::Geometry(balloon);
+    EXPECT_EQ(where.x, first + 10) << "the tail's tip is just above the car, in its eleventh column";
+    EXPECT_EQ(where.y + where.height, CarTop);
+    EXPECT_EQ(xtest::Grab(first + 10, CarTop - 1, 1, 1).pixels[0], 0x000000U);
+    EXPECT_EQ(xtest::Grab(first + 12, CarTop - 9, 1, 1).pixels[0], 0xFFFFFFU);
+    EXPECT_EQ(xtest::FocusWindow(), balloon) << "the balloon takes the foreground";
+
+    std::this_thread::sleep_for(2s);
+    EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "about 3 seconds";
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 4s));
+    EXPECT_TRUE(WaitFor([] { return CarAt(200); }, 1s)) << "back at the start";
+    EXPECT_TRUE(CarAt(first)) << "the parked copy stays in the lane";
+
+    // Dragged up into the screen: it drops onto the baseline and rolls from
+    // where it was let go. A left press on the rolling car does nothing.
+    ASSERT_EQ(oracle.Launch(140), game::ParkOutcome::KeepPlaying);
+    const int second = oracle.ParkedPx(2);
+    Drag({ { 190, 500 }, { 160, 300 }, { 148, 300 } });
+    std::optional<int> rolling;
+    ASSERT_TRUE(WaitFor([&] { rolling = MovingCarLeft(first - 2); return rolling && *rolling > 145; }, 3s));
+    xtest::Xdo("mousemove " + std::to_string(*rolling + 9) + " " + std::to_string(GrabY) +
+               " mousedown 1 mousemove 100 300 sleep 0.1 mouseup 1");
+    ASSERT_TRUE(WaitFor([&] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s));
+    EXPECT_TRUE(CarAt(second)) << "the press changed nothing";
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 5s));
+
+    // A left press on a parked car does nothing; a right press opens the menu.
+    xtest::Xdo("mousemove " + std::to_string(first + 8) + " " + std::to_string(GrabY) + " click 1");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(CarAt(200) && CarAt(first) && CarAt(second));
+    const auto before = xtest::Stacking();
+    xtest::Xdo("click 3");
+    ASSERT_TRUE(WaitFor([&] { return !NewWindows(before).empty(); }, 3s)) << "the menu opens";
+    xtest::Xdo("key Escape");
+    EXPECT_TRUE(WaitFor([&] { return NewWindows(before).empty(); }, 3s));
+    EXPECT_TRUE(game.Running());
+
+    // A close request on the car window ends the program without asking.
+    xtest::RequestClose(xtest::FindWindow("Form1"));
+    EXPECT_EQ(game.Status(5s), 0);
+}
+
+TEST(Game, ContactShowsTheCrashBalloonUnderTheEndMessage)
+{
+    Ruvelka game;
+    game.WaitForStart();
+    Oracle oracle;
+    ASSERT_EQ(oracle.Launch(100), game::ParkOutcome::KeepPlaying);
+    Drag({ { 150, GrabY }, { 108, GrabY } });
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s));
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0 && CarAt(200); }, 5s));
+
+    ASSERT_EQ(oracle.Launch(0), game::ParkOutcome::CrashEnd);
+    Drag({ { 100, GrabY }, { 8, GrabY } });
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s));
+    std::uint32_t message = 0;
+    ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow("Ruvelka")) != 0; }, 6s)) << "おしまい";
+    EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "the crash balloon stays while the message is up";
+    EXPECT_TRUE(game.Running());
+    xtest::ReturnPresser answer;
+    EXPECT_EQ(game.Status(5s), 0);
+}
+
+TEST(Game, ARecordEndTakesTheBalloonAwayBeforeTheMessage)
+{
+    Ruvelka game;
+    game.WaitForStart();
+    Oracle oracle;
+    ASSERT_EQ(oracle.Launch(199), game::ParkOutcome::RecordEnd);
+    Drag({ { 207, GrabY } });
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 5s));
+    bool overlap = false;
+    ASSERT_TRUE(WaitFor([&] {
+        const bool message = xtest::FindWindow("Ruvelka") != 0;
+        overlap = overlap || (message && xtest::FindWindow(BalloonTitle) != 0);
+        return message;
+    }, 6s));
+    EXPECT_FALSE(overlap);
+    xtest::ReturnPresser answer;
+    EXPECT_EQ(game.Status(5s), 0);
+}
+
+TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
+{
+    for (bool rolling : { false, true }) {
+        SCOPED_TRACE(rolling ? "rolling" : "waiting");
+        Ruvelka game;
+        game.WaitForStart();
+        int x = 208;
+        if (rolling) {
+            Drag({ { 150, GrabY }, { 108, GrabY } });
+            std::optional<int> left;
+            ASSERT_TRUE(WaitFor([&] { left = MovingCarLeft(1280); return left && *left > 110; }, 3s));
+            x = *left + 9;
+        }
+        const auto before = xtest::Stacking();
+        xtest::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(GrabY) + " click 3");
+        ASSERT_TRUE(WaitFor([&] { return !NewWindows(before).empty(); }, 3s));
+        xtest::Xdo("key Down Down Return"); // past the separator: 終了
+        EXPECT_EQ(game.Status(5s), 0);
+    }
+}
+
+TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
+{
+    Ruvelka game;
+    game.WaitForStart();
+    auto openAbout = [&] {
+        const auto before = xtest::Stacking();
+        xtest::Xdo("mousemove 208 " + std::to_string(GrabY) + " click 3");
+        EXPECT_TRUE(WaitFor([&] { return !NewWindows(before).empty(); }, 3s));
+        xtest::Xdo("key Down Return"); // バージョン情報
+        std::uint32_t about = 0;
+        EXPECT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));
+        return about;
+    };
+
+    std::uint32_t about = openAbout();
+    ASSERT_NE(about, 0U);
+    std::this_thread::sleep_for(300ms);
+    const xtest::Rect r = xtest::Geometry(about);
+    EXPECT_EQ(r.width, 263);
+    EXPECT_EQ(r.height, 75);
+    EXPECT_LE(std::abs(r.x + r.width / 2 - 640), 1);
+    EXPECT_LE(std::abs(r.y + r.height / 2 - 400), 1);
+    const auto stack = xtest::Stacking();
+    const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
+    EXPECT_GT(at(about), at(xtest::FindWindow("Form1")));
+    EXPECT_GT(at(about), at(xtest::FindWindow("Form2")));
+    std::system(("import -window root -crop 300x110+" + std::to_string(r.x - 18) + "+" + std::to_string(r.y - 18) +
+                 " -depth 8 about_box.png 2>/dev/null").c_str());
+
+    xtest::Xdo("key Return"); // OK is the default button
+    EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
+
+    about = openAbout(); // a fresh copy
+    ASSERT_NE(about, 0U);
+    std::this_thread::sleep_for(200ms);
+    xtest::RequestClose(about);
+    EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
+
+    about = openAbout();
+    ASSERT_NE(about, 0U);
+    std::this_thread::sleep_for(200ms);
+    const xtest::Rect again = xtest::Geometry(about);
+    xtest::Xdo("mousemove " + std::to_string(again.x + 205 + 26) + " " + std::to_string(again.y + 8 + 11) + " click 1");
+    EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
+    EXPECT_TRUE(game.Running());
+}
+
+TEST(Game, SigtermEndsTheProgramWithoutAsking)
+{
+    Ruvelka game;
+    game.WaitForStart();
+    kill(game.Pid(), SIGTERM);
+    EXPECT_EQ(game.Status(5s), 0);
+}
+
+TEST(Game, WithoutADisplayItSaysSoAndFails)
+{
+    Ruvelka game(false);
+    const std::optional<int> status = game.Status(5s);
+    ASSERT_TRUE(status);
+    EXPECT_NE(*status, 0);
+}
+
+} // namespace
