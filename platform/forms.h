@@ -350,7 +350,9 @@ public:
     ~Timer() override;
 
     bool Enabled();
-    void SetEnabled(bool on); // switching on starts the countdown afresh
+    // Switching on starts the countdown afresh, except from inside the timer's
+    // own Timer event, where the ticks keep their schedule.
+    void SetEnabled(bool on);
     int Interval();
     void SetInterval(int ms);
     std::function<void()> OnTimer;
@@ -360,7 +362,7 @@ public:
 private:
     void Create(detail::WindowBackend& window) override;
     void Destroy() override;
-    void Apply();
+    void Apply(bool switchedOn);
     Design m_design;
     Design m_state;
     std::unique_ptr<Backend> m_backend;

@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <unistd.h>
 
 namespace forms {
@@ -74,7 +73,7 @@ bool HaveX11Display()
 void ReportUnhandled(int number, const std::string& description)
 {
     const std::string text = "Run-time error '" + std::to_string(number) + "':\n\n" + description;
-    std::cerr << "ruvelka: " << text.substr(0, text.find('\n')) << " " << description << "\n";
+    std::fprintf(stderr, "ruvelka: Run-time error '%d': %s\n", number, description.c_str());
     MsgBox(text);
     End(1);
 }
@@ -88,12 +87,17 @@ bool Initialise(int argc, char** argv)
     // The windows place themselves and take their shape from X, so always X11,
     // through XWayland on a Wayland desktop.
     if (!HaveX11Display()) {
-        std::cerr << "ruvelka: no X display (DISPLAY is not set); start it from an X11 or XWayland session\n";
+        std::fputs("ruvelka: no X display (DISPLAY is not set); start it from an X11 or XWayland session\n", stderr);
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
 
-    const ScaleChoice scale = ChooseScale(detail::x11::ResourceDpi().value_or(96));
+    const detail::x11::DisplayProbe display = detail::x11::ProbeDisplay();
+    if (!display.reachable) {
+        std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
+        return false;
+    }
+    const ScaleChoice scale = ChooseScale(display.dpi.value_or(96));
     detail::Current().twipsPerPixel = scale.twipsPerPixel;
     detail::Current().scaleFactor = scale.factor;
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
@@ -104,7 +108,7 @@ bool Initialise(int argc, char** argv)
     static int s_argc = argc;
     new QApplication(s_argc, argv);
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::cerr << "ruvelka: cannot open the X display " << std::getenv("DISPLAY") << "\n";
+        std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
         return false;
     }
     // The process ends only where the program ends it, never when a dialog closes.

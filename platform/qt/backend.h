@@ -125,7 +125,12 @@ void RequestUnload(Form& form, UnloadMode mode);
 
 // X11 pieces the toolkit does not offer.
 namespace x11 {
-std::optional<double> ResourceDpi(); // Xft.dpi of the display named by DISPLAY
+// Whether the display named by DISPLAY answers, and its Xft.dpi if it has one.
+struct DisplayProbe {
+    bool reachable { false };
+    std::optional<double> dpi;
+};
+DisplayProbe ProbeDisplay();
 std::uint32_t ActiveWindow();        // 0 when none
 void Activate(std::uint32_t xid);
 void KeepAbove(QWidget& widget);

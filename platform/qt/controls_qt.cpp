@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+
 namespace forms {
 
 namespace detail {
@@ -113,8 +116,22 @@ void CommandButton::Destroy() {}
 
 // --- Timer ------------------------------------------------------------------
 
+// Ticks come on a schedule: a handler that switches its own timer off and on
+// again keeps the schedule, so a tick's own work does not delay the next one.
+// Switched on anywhere else, the countdown starts afresh.
 struct Timer::Backend {
+    using Clock = std::chrono::steady_clock;
     QPointer<QTimer> timer;
+    Clock::time_point due;         // of the next tick
+    Clock::time_point handling;    // due time of the tick being handled
+    bool inHandler { false };
+
+    void StartFor(Clock::time_point next)
+    {
+        due = next;
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
+        timer->start(std::max<std::chrono::milliseconds::rep>(0, wait.count()));
+    }
 };
 
 Timer::Timer(Form* parent, std::string name, Design design)
@@ -128,12 +145,21 @@ void Timer::Create(detail::WindowBackend& window)
     m_backend = std::make_unique<Backend>();
     auto* timer = new QTimer(window.widget.data());
     timer->setTimerType(Qt::PreciseTimer);
+    timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, timer, [this] {
+        Backend* b = m_backend.get();
+        if (!b)
+            return;
+        b->handling = b->due;
+        b->inHandler = true;
+        b->StartFor(b->due + std::chrono::milliseconds(m_state.interval));
         if (OnTimer)
             RunEvent(OnTimer);
+        if (m_backend.get() == b)
+            b->inHandler = false;
     });
     m_backend->timer = timer;
-    Apply();
+    Apply(false);
 }
 
 void Timer::Destroy()
@@ -146,15 +172,21 @@ void Timer::Destroy()
     m_state = m_design;
 }
 
-void Timer::Apply()
+void Timer::Apply(bool switchedOn)
 {
-    QTimer* timer = m_backend ? m_backend->timer.data() : nullptr;
+    Backend* b = m_backend.get();
+    QTimer* timer = b ? b->timer.data() : nullptr;
     if (!timer)
         return;
-    if (m_state.enabled && m_state.interval > 0)
-        timer->start(m_state.interval);
-    else
+    if (!m_state.enabled || m_state.interval <= 0) {
         timer->stop();
+        return;
+    }
+    const auto interval = std::chrono::milliseconds(m_state.interval);
+    if (switchedOn && b->inHandler)
+        b->StartFor(b->handling + interval);
+    else if (switchedOn || !timer->isActive())
+        b->StartFor(Backend::Clock::now() + interval);
 }
 
 bool Timer::Enabled() { Touch(); return m_state.enabled; }
@@ -163,15 +195,16 @@ int Timer::Interval() { Touch(); return m_state.interval; }
 void Timer::SetEnabled(bool on)
 {
     Touch();
+    const bool switchedOn = on && !m_state.enabled;
     m_state.enabled = on;
-    Apply();
+    Apply(switchedOn);
 }
 
 void Timer::SetInterval(int ms)
 {
     Touch();
     m_state.interval = ms;
-    Apply();
+    Apply(true);
 }
 
 // --- Menu -------------------------------------------------------------------

@@ -10,11 +10,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 
 namespace forms {
@@ -260,7 +263,6 @@ void Form::LoadNow()
         at = screen.center() - QPoint(size.width() / 2, size.height() / 2);
     }
     widget->move(at);
-    widget->winId(); // a native window from the start: regions and stacking need it
     w.ResizeImage();
 
     LoadedForms().push_back(this);
@@ -421,19 +423,58 @@ void Unload(Form& form, UnloadMode mode)
     form.m_unloading = false;
 }
 
-void DoEvents()
+namespace {
+
+// A shown top-level window with something to show that the server has not
+// exposed to us yet: its first paint is still to come.
+bool AwaitingFirstPaint(const WindowBackend& w)
 {
-    // Twice round: the first pass maps and moves windows, the server answers
-    // with expose events, the second pass paints them; the final round trip
-    // makes sure the server has the pixels before the caller blocks.
-    for (int pass = 0; pass < 2; ++pass) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        detail::x11::Sync();
-    }
+    QWidget* widget = w.widget;
+    if (!widget || !widget->isWindow() || !widget->isVisible())
+        return false;
+    if (w.windowRegion != 0 &&
+        Table().regions.at(w.windowRegion).region.intersected(QRect(QPoint(0, 0), widget->size())).isEmpty())
+        return false;
+    const QWindow* window = widget->windowHandle();
+    return !window || !window->isExposed();
+}
+
+bool AnyAwaitingFirstPaint()
+{
+    for (const auto& [h, w] : Table().windows)
+        if (AwaitingFirstPaint(*w))
+            return true;
+    return false;
+}
+
+void ProcessRound()
+{
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     detail::x11::Sync();
+}
+
+} // namespace
+
+void DoEvents()
+{
+    // The first round maps and moves windows; the server answers with expose
+    // events, and the next round paints them. Those events reach the toolkit
+    // through its reader thread, so a window just shown may need a moment
+    // more: wait for it, a little, rather than leave it unpainted while the
+    // caller blocks. The last round trip makes sure the server has the pixels.
+    ProcessRound();
+    ProcessRound();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    bool waited = false;
+    while (AnyAwaitingFirstPaint() && std::chrono::steady_clock::now() < deadline) {
+        waited = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    if (waited)
+        ProcessRound();
+    ProcessRound();
 }
 
 } // namespace forms

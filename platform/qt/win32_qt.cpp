@@ -409,8 +409,9 @@ std::uint32_t NativeWindow(HWND window)
 HWND WindowFromNative(std::uint32_t xid)
 {
     Handles& t = Table();
+    // internalWinId: a form that never needed a native window has none, and is not this one.
     for (const auto& [h, w] : t.windows)
-        if (w->widget && w->widget->isWindow() && static_cast<std::uint32_t>(w->widget->winId()) == xid)
+        if (w->widget && w->widget->isWindow() && static_cast<std::uint32_t>(w->widget->internalWinId()) == xid)
             return h;
     for (const auto& [h, id] : t.foreign)
         if (id == xid)

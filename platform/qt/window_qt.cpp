@@ -81,7 +81,14 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
         p.fillRect(rect(), Qt::black);
         return;
     }
-    p.setClipRegion(event->region());
+    // Only what the window shows: a screen-wide lane window holds a few cars,
+    // and painting all of it would fill a second screen-sized buffer.
+    QRegion visible = event->region();
+    if (backend->windowRegion != 0)
+        visible &= Table().regions.at(backend->windowRegion).region;
+    if (visible.isEmpty())
+        return;
+    p.setClipRegion(visible);
     p.drawImage(QPoint(0, 0), backend->image);
     for (const GraphicImage& img : backend->images)
         p.drawImage(img.at, img.image);

@@ -72,15 +72,17 @@ xcb_window_t TopLevel(xcb_connection_t* c, xcb_window_t w)
 
 } // namespace
 
-std::optional<double> ResourceDpi()
+DisplayProbe ProbeDisplay()
 {
+    DisplayProbe probe;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (!c || xcb_connection_has_error(c)) {
         if (c)
             xcb_disconnect(c);
-        return std::nullopt;
+        return probe;
     }
-    std::optional<double> dpi;
+    probe.reachable = true;
+    std::optional<double>& dpi = probe.dpi;
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, Root(c), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 20), nullptr));
     if (reply) {
@@ -94,7 +96,7 @@ std::optional<double> ResourceDpi()
         }
     }
     xcb_disconnect(c);
-    return dpi;
+    return probe;
 }
 
 std::uint32_t ActiveWindow()

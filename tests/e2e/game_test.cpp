@@ -207,9 +207,11 @@ TEST(Game, TurnsParkShowThePointsAndBringTheCarBack)
     const xtest::Rect where = xtest::Geometry(balloon);
     EXPECT_EQ(where.x, first + 10) << "the tail's tip is just above the car, in its eleventh column";
     EXPECT_EQ(where.y + where.height, CarTop);
-    EXPECT_EQ(xtest::Grab(first + 10, CarTop - 1, 1, 1).pixels[0], 0x000000U);
+    // Mapped first, painted a moment later.
+    EXPECT_TRUE(WaitFor([&] { return xtest::Grab(first + 10, CarTop - 1, 1, 1).pixels[0] == 0x000000; }, 1s))
+        << "the tail's tip";
     EXPECT_EQ(xtest::Grab(first + 12, CarTop - 9, 1, 1).pixels[0], 0xFFFFFFU);
-    EXPECT_EQ(xtest::FocusWindow(), balloon) << "the balloon takes the foreground";
+    EXPECT_TRUE(WaitFor([&] { return xtest::FocusWindow() == balloon; }, 1s)) << "the balloon takes the foreground";
 
     std::this_thread::sleep_for(2s);
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "about 3 seconds";
