@@ -410,6 +410,8 @@ void DoEvents();
 
 // Ends the process at once with status 0; no further event runs.
 [[noreturn]] void End(int status = 0);
+// Runs just before End ends the process: for tests that look at what is left.
+void BeforeEnd(std::function<void()> check);
 
 // Modal message box: OK only, no icon, the application's title.
 void MsgBox(const std::string& text);

@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace forms {
 
 ScaleChoice ChooseScale(double dpi)
@@ -172,8 +176,24 @@ void MsgBox(const std::string& text)
     box.exec();
 }
 
+namespace {
+std::function<void()>& BeforeEndCheck()
+{
+    static std::function<void()> check;
+    return check;
+}
+} // namespace
+
+void BeforeEnd(std::function<void()> check) { BeforeEndCheck() = std::move(check); }
+
 void End(int status)
 {
+    if (auto& check = BeforeEndCheck())
+        check();
+#if defined(__SANITIZE_ADDRESS__)
+    // The process ends without unwinding; look for leaks before it goes.
+    __lsan_do_leak_check();
+#endif
     std::fflush(nullptr);
     std::_Exit(status);
 }

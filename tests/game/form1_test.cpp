@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -56,6 +58,53 @@ void RightPressWhileRolling()
 TEST(Form1DeathTest, TheCarRollsOnWhileTheMenuIsOpen)
 {
     EXPECT_EXIT(forms::RunEvent(RightPressWhileRolling), testing::ExitedWithCode(0), "rolled on under the menu 1");
+}
+
+} // namespace
+
+namespace {
+
+// After a whole game to each of its ends, the regions and brushes left are
+// exactly those the windows own.
+void ReportWhatIsLeft()
+{
+    std::fprintf(stderr, "regions %d owned %d brushes %d\n", win32::diag::LiveRegions(),
+                 win32::diag::WindowOwnedRegions(), win32::diag::LiveBrushes());
+}
+
+enum class End { RoomFull, PointsOut, Crash };
+
+void PlayTo(End end)
+{
+    forms::BeforeEnd(ReportWhatIsLeft);
+    Form1& car = forms::Ref<Form1>();
+    car.Show();
+    game::ParkingLane& rules = car.Game();
+    float from = 2985; // one pixel of pull-back: parks inside the room limit
+    if (end == End::PointsOut) {
+        rules.ParkedLeft[1] = 19050; // a first car far right: the next one scores below 0
+        rules.ParkedCount = 2;
+        from = 1500;
+    } else if (end == End::Crash) {
+        rules.ParkedLeft[0] = 4500; // something just ahead of the start
+        from = 1500;
+    }
+    car.SetLeft(from);
+    car.MouseDown(forms::vbLeftButton, 0, 0, 0); // the drag ends at once: let go where it is
+    for (;;) {
+        forms::DoEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+TEST(Form1DeathTest, AWholeGameLeavesOnlyWhatTheWindowsOwn)
+{
+    xtest::ReturnPresser answer; // the end message
+    // The car's region and the lane's; the balloon is gone by then.
+    const char* expected = "regions 2 owned 2 brushes 0";
+    EXPECT_EXIT(forms::RunEvent([] { PlayTo(End::RoomFull); }), testing::ExitedWithCode(0), expected);
+    EXPECT_EXIT(forms::RunEvent([] { PlayTo(End::PointsOut); }), testing::ExitedWithCode(0), expected);
+    EXPECT_EXIT(forms::RunEvent([] { PlayTo(End::Crash); }), testing::ExitedWithCode(0), expected);
 }
 
 } // namespace
