@@ -149,8 +149,7 @@ void Form1::QueryUnload(int&, forms::UnloadMode)
 
 Form2::Form2()
     : forms::Form({ .name = "Form2", .caption = "Form2", .borderStyle = 0, .showInTaskbar = false,
-                    .startUpPosition = 3, .width = 4680, .height = 1755, .visible = false,
-                    .icon = game::ProgramIcon() })
+                    .startUpPosition = 3, .width = 4680, .height = 1755, .visible = false })
 {
 }
 
@@ -165,8 +164,7 @@ void Form2::MouseDown(int button, int, float, float)
 
 Form3::Form3()
     : forms::Form({ .name = "Form3", .caption = "Form3", .borderStyle = 0, .showInTaskbar = false,
-                    .startUpPosition = 3, .width = 3000, .height = 915, .visible = false,
-                    .icon = game::ProgramIcon() })
+                    .startUpPosition = 3, .width = 3000, .height = 915, .visible = false })
 {
 }
 

@@ -63,7 +63,14 @@ struct WindowBackend {
     DrawingWindow& owner;
     Form* form; // null for a picture box
     QPointer<SurfaceWidget> widget;
-    QImage image; // the drawing, at the window's device pixel ratio
+    // The drawing, at the window's device pixel ratio. A drawing that holds
+    // nothing but its clear colour is kept as that colour alone (`image` null)
+    // until something is drawn: a screen-wide lane costs nothing until a car parks.
+    QImage image;
+    QSize imageSize;       // device pixels
+    qreal imageRatio { 1 };
+    bool clean { true };   // nothing drawn since it was cleared to cleanColour
+    Colour cleanColour { 0x00F0F0F0 };
     win32::HWND hwnd { 0 };
     win32::HDC hdc { 0 };
     std::optional<QRegion> clip; // pixels
@@ -80,6 +87,8 @@ struct WindowBackend {
 
     void ResizeImage();
     void ClearImage(Colour colour);
+    // The drawing to paint on, made real if it was only a colour; marks it drawn on.
+    QImage& DrawOn();
     void ApplyMask();
     QPoint ToPixels(float x, float y) const;
 };

@@ -62,7 +62,7 @@ float ToTwips(int px) { return static_cast<float>(px) * Tpp(); }
 // A painter on a window's drawing, clipped to the region selected on its hDC.
 class DrawingPainter : public QPainter {
 public:
-    explicit DrawingPainter(WindowBackend& w) : QPainter(&w.image), m_window(w)
+    explicit DrawingPainter(WindowBackend& w) : QPainter(&w.DrawOn()), m_window(w)
     {
         if (w.clip)
             setClipRegion(*w.clip);
@@ -202,6 +202,11 @@ void DrawingWindow::PaintPicture(const Picture& picture, float x, float y, std::
     auto& w = Window();
     if (picture.IsNull())
         throw RuntimeError(481, "Invalid picture");
+    // Wholly outside the drawing or its clip (as the lane's unused slots are): nothing to draw.
+    QRect target(w.ToPixels(x, y), QSize(picture.WidthPx(), picture.HeightPx()));
+    target &= QRect(QPoint(0, 0), w.widget->size());
+    if (target.isEmpty() || (w.clip && !w.clip->intersects(target)))
+        return;
     DrawingPainter p(w);
     if (rasterOp == win32::SRCCOPY)
         p.setCompositionMode(QPainter::CompositionMode_Source);

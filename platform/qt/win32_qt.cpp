@@ -193,7 +193,7 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush)
     if (!w || !r || b == t.brushes.end())
         return FALSE;
     {
-        QPainter p(&w->image);
+        QPainter p(&w->DrawOn());
         if (w->clip)
             p.setClipRegion(*w->clip);
         for (const QRect& rect : r->region)

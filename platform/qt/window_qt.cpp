@@ -89,7 +89,10 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
     if (visible.isEmpty())
         return;
     p.setClipRegion(visible);
-    p.drawImage(QPoint(0, 0), backend->image);
+    if (backend->image.isNull())
+        p.fillRect(rect(), ToQColor(backend->cleanColour));
+    else
+        p.drawImage(QPoint(0, 0), backend->image);
     for (const GraphicImage& img : backend->images)
         p.drawImage(img.at, img.image);
     for (const GraphicLine& line : backend->lines) {
@@ -156,7 +159,7 @@ void SurfaceWidget::resizeEvent(QResizeEvent* event)
 }
 
 WindowBackend::WindowBackend(DrawingWindow& o, Form* f, QWidget* parentWidget, Qt::WindowFlags flags)
-    : owner(o), form(f)
+    : owner(o), form(f), cleanColour(o.m_drawing.backColor)
 {
     widget = new SurfaceWidget(this, parentWidget, flags);
     Handles& t = Table();
@@ -186,25 +189,44 @@ WindowBackend::~WindowBackend()
 void WindowBackend::ResizeImage()
 {
     const qreal dpr = widget->devicePixelRatioF();
-    const QSize size = widget->size() * dpr;
-    if (image.size() == size && image.devicePixelRatio() == dpr)
+    const QSize size = (widget->size() * dpr).expandedTo(QSize(1, 1));
+    if (imageSize == size && imageRatio == dpr)
         return;
-    QImage next(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    imageSize = size;
+    imageRatio = dpr;
+    if (image.isNull())
+        return; // still only a colour
+    QImage next(size, QImage::Format_RGB32);
     next.setDevicePixelRatio(dpr);
     next.fill(ToQColor(owner.m_drawing.backColor));
-    if (!image.isNull()) {
-        QPainter p(&next);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPoint(0, 0), image);
-    }
+    QPainter p(&next);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), image);
+    p.end();
     image = std::move(next);
 }
 
 void WindowBackend::ClearImage(Colour colour)
 {
-    image.fill(ToQColor(colour));
+    // Clearing costs a pass over a possibly screen-sized image: none when it is
+    // only a colour, or already clear in this one.
+    if (!image.isNull() && !(clean && cleanColour == colour))
+        image.fill(ToQColor(colour));
+    clean = true;
+    cleanColour = colour;
     if (widget)
         widget->update();
+}
+
+QImage& WindowBackend::DrawOn()
+{
+    if (image.isNull()) {
+        image = QImage(imageSize, QImage::Format_RGB32);
+        image.setDevicePixelRatio(imageRatio);
+        image.fill(ToQColor(cleanColour));
+    }
+    clean = false;
+    return image;
 }
 
 void WindowBackend::ApplyMask()
