@@ -24,20 +24,6 @@ constexpr int CarTop = 770 - 11; // the car's top row: its bottom row is the wor
 constexpr int GrabY = CarTop + 2;
 constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
 
-std::uint32_t Letter(char c)
-{
-    switch (c) {
-    case 'b': return 0xFF0000;
-    case 'c': return 0x00FFFF;
-    case 'd': return 0x800000;
-    case 'e': return 0x808040;
-    case 'f': return 0x808000;
-    case 'g': return 0x000000;
-    case 'h': return 0xC0C0C0;
-    default: return 0xFFFFFF;
-    }
-}
-
 bool Inside(int x, int y) { return fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#'; }
 
 // Whether the car picture shows, pixel for pixel, with its origin at (left, CarTop).
@@ -46,7 +32,7 @@ bool CarAt(int left)
     const xtest::Shot shot = xtest::Grab(left, CarTop, 15, 11);
     for (int y = 0; y < 11; ++y)
         for (int x = 0; x < 15; ++x)
-            if (Inside(x, y) && shot.At(left + x, CarTop + y) != Letter(fixtures::CarPicture[static_cast<std::size_t>(y * 18 + x)]))
+            if (Inside(x, y) && shot.At(left + x, CarTop + y) != fixtures::CarColour(x, y))
                 return false;
     return true;
 }
@@ -150,6 +136,14 @@ std::optional<int> MovingCarLeft(int limit)
     return std::nullopt;
 }
 
+// A game on the screen, and the rules that predict it.
+class GameTest : public testing::Test {
+protected:
+    void SetUp() override { game.WaitForStart(); }
+    Ruvelka game;
+    Oracle oracle;
+};
+
 std::vector<std::uint32_t> NewWindows(const std::vector<std::uint32_t>& before)
 {
     std::vector<std::uint32_t> out;
@@ -184,11 +178,8 @@ TEST(Game, StartsWithOnlyTheCarOnTheBaselineUnderAHandCursor)
     EXPECT_TRUE(has(0xFF0000FF)) << "blue cuff";
 }
 
-TEST(Game, TurnsParkShowThePointsAndBringTheCarBack)
+TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
 {
-    Ruvelka game;
-    game.WaitForStart();
-    Oracle oracle;
 
     // Let go right of the start: back at 200 pixels, no roll.
     Drag({ { 230, GrabY }, { 238, GrabY } });
@@ -248,11 +239,8 @@ TEST(Game, TurnsParkShowThePointsAndBringTheCarBack)
     EXPECT_EQ(game.Status(5s), 0);
 }
 
-TEST(Game, ContactShowsTheCrashBalloonUnderTheEndMessage)
+TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
 {
-    Ruvelka game;
-    game.WaitForStart();
-    Oracle oracle;
     ASSERT_EQ(oracle.Launch(100), game::ParkOutcome::KeepPlaying);
     Drag({ { 150, GrabY }, { 108, GrabY } });
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s));
@@ -269,11 +257,8 @@ TEST(Game, ContactShowsTheCrashBalloonUnderTheEndMessage)
     EXPECT_EQ(game.Status(5s), 0);
 }
 
-TEST(Game, ARecordEndTakesTheBalloonAwayBeforeTheMessage)
+TEST_F(GameTest, ARecordEndTakesTheBalloonAwayBeforeTheMessage)
 {
-    Ruvelka game;
-    game.WaitForStart();
-    Oracle oracle;
     ASSERT_EQ(oracle.Launch(199), game::ParkOutcome::RecordEnd);
     Drag({ { 207, GrabY } });
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 5s));

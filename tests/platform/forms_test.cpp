@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 #include "platform/win32.h"
+#include "tests/support/leak_check.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
 #include "tests/support/x_screen.h"
@@ -17,17 +18,7 @@ using xtest::TestForm;
 
 constexpr std::uint32_t Desktop = 0x000000;
 
-class FormsTest : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (forms::Form* f : forms::Forms())
-            forms::Unload(*f);
-        Settle();
-        EXPECT_EQ(win32::diag::LiveRegions(), regionsBefore);
-    }
-    int regionsBefore { win32::diag::LiveRegions() };
-};
+using FormsTest = xtest::LeakCheckedTest;
 
 TEST_F(FormsTest, LifeCycle)
 {

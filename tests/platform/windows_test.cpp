@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 #include "platform/win32.h"
+#include "tests/support/leak_check.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
 #include "tests/support/x_screen.h"
@@ -8,10 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
-#include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -36,19 +34,7 @@ TestForm<N>& ShownForm(int x, int y, int w, int h)
     return f;
 }
 
-class WindowsTest : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (forms::Form* f : forms::Forms())
-            forms::Unload(*f);
-        Settle();
-        EXPECT_EQ(diag::LiveRegions(), regionsBefore) << "regions leaked";
-        EXPECT_EQ(diag::LiveBrushes(), brushesBefore) << "brushes leaked";
-    }
-    int regionsBefore { diag::LiveRegions() };
-    int brushesBefore { diag::LiveBrushes() };
-};
+using WindowsTest = xtest::LeakCheckedTest;
 
 TEST_F(WindowsTest, OwnershipFollowsTheHandOver)
 {
@@ -224,17 +210,9 @@ TEST_F(WindowsTest, WorkAreaBottomComesFromTheRootPropertyAndFollowsIt)
 TEST_F(WindowsTest, ForegroundMovesToAndFromAnotherClient)
 {
     auto& f = ShownForm<1>(10, 10, 30, 30);
-    const auto before = xtest::Stacking();
-    const char* argv[] = { "xmessage", "-geometry", "+400+300", "another program", nullptr };
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "xmessage", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    std::uint32_t other = 0;
-    ASSERT_TRUE(xtest::ProcessUntil([&] {
-        for (std::uint32_t w : xtest::Stacking())
-            if (std::find(before.begin(), before.end(), w) == before.end())
-                other = w;
-        return other != 0;
-    }));
+    const xtest::ForeignWindow another(400, 300);
+    const std::uint32_t other = another.Window();
+    ASSERT_NE(other, 0U) << "the other program's window showed";
 
     ASSERT_TRUE(SetForegroundWindow(f.hWnd()));
     ASSERT_TRUE(xtest::ProcessUntil([&] { return GetForegroundWindow() == f.hWnd(); }));
@@ -245,8 +223,6 @@ TEST_F(WindowsTest, ForegroundMovesToAndFromAnotherClient)
     EXPECT_TRUE(xtest::ProcessUntil([&] { return GetForegroundWindow() == theirs; }));
     EXPECT_EQ(xtest::FocusWindow(), other);
 
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
 }
 
 } // namespace

@@ -11,10 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
-#include <spawn.h>
 #include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -150,17 +147,9 @@ TEST_F(Balloon, ASecondCallRebuildsWithOneFrame)
 
 TEST_F(Balloon, KeepFocusDecidesWhoHasTheForeground)
 {
-    const auto before = xtest::Stacking();
-    const char* argv[] = { "xmessage", "-geometry", "+600+100", "another program", nullptr };
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "xmessage", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-    std::uint32_t other = 0;
-    ASSERT_TRUE(xtest::ProcessUntil([&] {
-        for (std::uint32_t w : xtest::Stacking())
-            if (std::find(before.begin(), before.end(), w) == before.end())
-                other = w;
-        return other != 0;
-    }));
+    const xtest::ForeignWindow another(400, 300);
+    const std::uint32_t other = another.Window();
+    ASSERT_NE(other, 0U) << "the other program's window showed";
     const win32::HWND theirs = win32::diag::WindowFromNative(other);
 
     win32::SetForegroundWindow(theirs);
@@ -172,8 +161,6 @@ TEST_F(Balloon, KeepFocusDecidesWhoHasTheForeground)
     Show("92pt", 200, 400, 0, forms::vbFalse);
     EXPECT_TRUE(xtest::ProcessUntil([&] { return win32::GetForegroundWindow() == form.hWnd(); }));
 
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The shapes as drawn: one line per row, '#' inside the shape, '.' outside.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -208,5 +209,27 @@ inline const std::string Balloon30 =
     ".BwwwBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB......\n"
     "BwwBB........................................\n"
     "BBB..........................................\n";
+
+// The colour of a letter of the car picture, as 0xRRGGBB.
+inline std::uint32_t LetterColour(char letter)
+{
+    switch (letter) {
+    case 'a': return 0xFFFFFF;
+    case 'b': return 0xFF0000;
+    case 'c': return 0x00FFFF;
+    case 'd': return 0x800000;
+    case 'e': return 0x808040;
+    case 'f': return 0x808000;
+    case 'g': return 0x000000;
+    case 'h': return 0xC0C0C0;
+    default: return 0xDEADBE;
+    }
+}
+
+// Colour of the car picture at (x, y).
+inline std::uint32_t CarColour(int x, int y)
+{
+    return LetterColour(CarPicture[static_cast<std::size_t>(y * 18 + x)]);
+}
 
 } // namespace fixtures

@@ -5,7 +5,7 @@
 #include "platform/forms.h"
 #include "platform/win32.h"
 #include "tests/rgn/fixtures.h"
-#include "tests/support/settle.h"
+#include "tests/support/leak_check.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +16,7 @@ namespace rgntest {
 // The suites run on a desktop of this colour, so windows and their holes show.
 inline constexpr std::uint32_t DesktopColour = 0x336699;
 
-inline std::uint32_t LetterColour(char letter)
-{
-    switch (letter) {
-    case 'a': return 0xFFFFFF;
-    case 'b': return 0xFF0000;
-    case 'c': return 0x00FFFF;
-    case 'd': return 0x800000;
-    case 'e': return 0x808040;
-    case 'f': return 0x808000;
-    case 'g': return 0x000000;
-    case 'h': return 0xC0C0C0;
-    default: return 0xDEADBE;
-    }
-}
-
-// Colour of the car picture at (x, y), as 0xRRGGBB.
-inline std::uint32_t CarColour(int x, int y)
-{
-    return LetterColour(fixtures::CarPicture[static_cast<std::size_t>(y * 18 + x)]);
-}
+using fixtures::CarColour;
 
 using PixelSet = std::set<std::pair<int, int>>;
 
@@ -68,20 +49,6 @@ inline PixelSet ShapePixels(int id, int dx, int dy)
     return out;
 }
 
-// Unloads every form after the test; regions and brushes must be back to
-// what the windows own.
-class LeakCheckedTest : public testing::Test {
-protected:
-    void TearDown() override
-    {
-        for (forms::Form* f : forms::Forms())
-            forms::Unload(*f);
-        xtest::Settle(1);
-        EXPECT_EQ(win32::diag::LiveRegions(), regionsBefore) << "regions leaked";
-        EXPECT_EQ(win32::diag::LiveBrushes(), brushesBefore) << "brushes leaked";
-    }
-    int regionsBefore { win32::diag::LiveRegions() };
-    int brushesBefore { win32::diag::LiveBrushes() };
-};
+using xtest::LeakCheckedTest;
 
 } // namespace rgntest

@@ -4,6 +4,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
@@ -222,6 +223,21 @@ ReturnPresser::ReturnPresser()
 }
 
 ReturnPresser::~ReturnPresser() { Stop(m_pid); }
+
+ForeignWindow::ForeignWindow(int x, int y)
+{
+    const auto before = Stacking();
+    m_pid = Shell("exec xmessage -geometry +" + std::to_string(x) + "+" + std::to_string(y) + " 'another program'");
+    for (int i = 0; i < 500 && m_window == 0; ++i) {
+        for (std::uint32_t w : Stacking())
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                m_window = w;
+        if (m_window == 0)
+            usleep(10000);
+    }
+}
+
+ForeignWindow::~ForeignWindow() { Stop(m_pid); }
 
 void Stop(int pid)
 {

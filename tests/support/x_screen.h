@@ -65,4 +65,19 @@ private:
 
 void Stop(int pid);
 
+// A window of another X client (xmessage), mapped at (x, y) while this lives.
+class ForeignWindow {
+public:
+    ForeignWindow(int x, int y);
+    ~ForeignWindow();
+    ForeignWindow(const ForeignWindow&) = delete;
+    ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+    std::uint32_t Window() const { return m_window; } // 0 if it never showed
+
+private:
+    int m_pid { 0 };
+    std::uint32_t m_window { 0 };
+};
+
 } // namespace xtest
