@@ -136,7 +136,7 @@ TEST_F(WindowsTest, TopmostBandKeepsCallOrder)
     auto order = [&] {
         const auto stack = xtest::Stacking();
         auto at = [&](forms::Form& f) {
-            return std::find(stack.begin(), stack.end(), diag::NativeWindow(f.hWnd())) - stack.begin();
+            return std::find(stack.begin(), stack.end(), xtest::TopLevel(diag::NativeWindow(f.hWnd()))) - stack.begin();
         };
         return std::vector<long> { at(a), at(b), at(c) };
     };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command against a fresh Xvfb on a free display, then stops the server.
-#   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] [--background COLOUR] -- command...
+#   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] [--background COLOUR] [--wm PROGRAM] -- command...
 # -noreset keeps root-window properties (Xft.dpi, _NET_WORKAREA) when the
 # last client leaves.
 set -uo pipefail
@@ -8,12 +8,14 @@ size=1280x800
 dpi=
 workarea=
 background=
+wm=
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size=$2; shift 2 ;;
     --dpi) dpi=$2; shift 2 ;;
     --workarea) workarea=$2; shift 2 ;;
     --background) background=$2; shift 2 ;;
+    --wm) wm=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -22,7 +24,8 @@ done
 fdfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$fdfile" 2>/dev/null &
 xpid=$!
-trap 'kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -f "$fdfile"' EXIT
+wmpid=
+trap '[ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -f "$fdfile"' EXIT
 for _ in $(seq 1 100); do
   [ -s "$fdfile" ] && break
   sleep 0.05
@@ -40,6 +43,15 @@ if [ -n "$dpi" ]; then
 fi
 if [ -n "$background" ]; then
   xsetroot -solid "$background"
+fi
+if [ -n "$wm" ]; then
+  "$wm" >/dev/null 2>&1 &
+  wmpid=$!
+  # Ready once it has claimed the EWMH check window.
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
 fi
 if [ -n "$workarea" ]; then
   xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$workarea"

@@ -149,12 +149,46 @@ std::string Text(std::uint32_t window, xcb_atom_t property)
 }
 } // namespace
 
+namespace {
+std::vector<std::uint32_t> Children(std::uint32_t w)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+    if (!tree)
+        return {};
+    const xcb_window_t* kids = xcb_query_tree_children(tree.get());
+    return std::vector<std::uint32_t>(kids, kids + xcb_query_tree_children_length(tree.get()));
+}
+} // namespace
+
 std::uint32_t FindWindow(const std::string& title)
 {
+    // A window manager puts each client window into a frame of its own.
     const xcb_atom_t netName = Atom("_NET_WM_NAME");
-    for (std::uint32_t w : Stacking())
-        if (Text(w, netName) == title || Text(w, XCB_ATOM_WM_NAME) == title)
-            return w;
+    for (std::uint32_t top : Stacking()) {
+        std::vector<std::uint32_t> candidates { top };
+        for (std::uint32_t child : Children(top)) {
+            candidates.push_back(child);
+            for (std::uint32_t grandchild : Children(child))
+                candidates.push_back(grandchild);
+        }
+        for (std::uint32_t w : candidates)
+            if (Text(w, netName) == title || Text(w, XCB_ATOM_WM_NAME) == title)
+                return w;
+    }
+    return 0;
+}
+
+std::uint32_t TopLevel(std::uint32_t window)
+{
+    xcb_connection_t* c = Connection();
+    const xcb_window_t root = Screen()->root;
+    while (window != 0) {
+        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+        if (!tree || tree->parent == root)
+            return window;
+        window = tree->parent;
+    }
     return 0;
 }
 
@@ -226,12 +260,10 @@ ReturnPresser::~ReturnPresser() { Stop(m_pid); }
 
 ForeignWindow::ForeignWindow(int x, int y)
 {
-    const auto before = Stacking();
-    m_pid = Shell("exec xmessage -geometry +" + std::to_string(x) + "+" + std::to_string(y) + " 'another program'");
+    m_pid = Shell("exec xmessage -title 'another program' -geometry +" + std::to_string(x) + "+" +
+                  std::to_string(y) + " 'another program'");
     for (int i = 0; i < 500 && m_window == 0; ++i) {
-        for (std::uint32_t w : Stacking())
-            if (std::find(before.begin(), before.end(), w) == before.end())
-                m_window = w;
+        m_window = FindWindow("another program");
         if (m_window == 0)
             usleep(10000);
     }

@@ -37,6 +37,8 @@ struct CursorImage {
 CursorImage Cursor();
 // The top-level window whose title (_NET_WM_NAME or WM_NAME) is `title`; 0 if none is mapped.
 std::uint32_t FindWindow(const std::string& title);
+// The child of the root that holds a window: its frame, under a window manager.
+std::uint32_t TopLevel(std::uint32_t window);
 // Where a window is on the screen.
 Rect Geometry(std::uint32_t window);
 // Asks a window to close, as a window manager's close button does (WM_DELETE_WINDOW).
