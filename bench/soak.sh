@@ -10,6 +10,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-180}
 binary=${2:-build/release/ruvelka}
 seed=${3:-$RANDOM}
+# In a sanitizer build: leaks that live inside the system libraries are not ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 exec tests/support/with_x.sh --workarea 0,0,1280,770 -- bash -c '
 seconds=$1; binary=$2; seed=$3
 RANDOM=$seed
