@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -51,11 +53,14 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 // The game process: started at construction, killed and reaped at the end if still running.
 class Ruvelka {
 public:
-    explicit Ruvelka(bool withDisplay = true)
+    // stderrFile: where the program's stderr goes ("" leaves it alone).
+    explicit Ruvelka(bool withDisplay = true, const std::string& stderrFile = "")
     {
         m_pid = fork();
         if (m_pid == 0) {
             closefrom(3);
+            if (!stderrFile.empty())
+                freopen(stderrFile.c_str(), "w", stderr);
             if (!withDisplay)
                 unsetenv("DISPLAY");
             execl(RUVELKA_BINARY, "ruvelka", static_cast<char*>(nullptr));
@@ -349,12 +354,25 @@ TEST(Game, SigtermEndsTheProgramWithoutAsking)
     EXPECT_EQ(game.Status(5s), 0);
 }
 
-TEST(Game, WithoutADisplayItSaysSoAndFails)
+TEST(Game, WithoutADisplayItSaysSoInOneLineAndFails)
 {
-    Ruvelka game(false);
+    char path[] = "/tmp/ruvelka-stderr-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Ruvelka game(false, path);
     const std::optional<int> status = game.Status(5s);
     ASSERT_TRUE(status);
     EXPECT_NE(*status, 0);
+    std::FILE* f = std::fopen(path, "r");
+    ASSERT_NE(f, nullptr);
+    std::string said;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        said += static_cast<char>(c);
+    std::fclose(f);
+    std::remove(path);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("no X display"), std::string::npos) << said;
 }
 
 } // namespace
