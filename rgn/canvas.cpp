@@ -21,14 +21,21 @@ struct CanvasTag {
     std::string modeText; // everything after the first comma
 };
 
-CanvasTag ReadTag(forms::Form& form)
+// None when the Tag holds no comma: the form is not a canvas.
+std::optional<CanvasTag> ParseTag(const std::string& tag)
 {
-    const std::string tag = form.Tag();
     const std::size_t comma = tag.find(',');
     if (comma == std::string::npos)
-        throw forms::RuntimeError(5, "Invalid procedure call or argument: " + form.Name() +
-                                         " is not a shape canvas (its Tag holds no comma)");
-    return { LeadingNumber(tag.substr(0, comma)), tag.substr(comma + 1) };
+        return std::nullopt;
+    return CanvasTag { LeadingNumber(tag.substr(0, comma)), tag.substr(comma + 1) };
+}
+
+CanvasTag ReadTag(forms::Form& form)
+{
+    if (std::optional<CanvasTag> tag = ParseTag(form.Tag()))
+        return *tag;
+    throw forms::RuntimeError(5, "Invalid procedure call or argument: " + form.Name() +
+                                     " is not a shape canvas (its Tag holds no comma)");
 }
 
 // Decimal text of a number: a whole number as its digits.
@@ -103,9 +110,8 @@ void InitRGNCanvas(forms::Form& form, double mode, double width, double height)
         mod_RGN_Data::UserShapeTableLoaded = true;
     }
     // A batch left open would leak the region its Tag names.
-    const std::string old = form.Tag();
-    if (const std::size_t comma = old.find(','); comma != std::string::npos) {
-        if (const auto pending = static_cast<win32::HRGN>(numbers::CInt(LeadingNumber(old.substr(0, comma)))))
+    if (const std::optional<CanvasTag> open = ParseTag(form.Tag())) {
+        if (const auto pending = static_cast<win32::HRGN>(numbers::CInt(open->region)))
             win32::DeleteObject(pending);
     }
     form.SetTag("0," + NumberText(mode));

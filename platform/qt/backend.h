@@ -90,7 +90,6 @@ struct WindowBackend {
     // The drawing to paint on, made real if it was only a colour; marks it drawn on.
     QImage& DrawOn();
     void ApplyMask();
-    QPoint ToPixels(float x, float y) const;
 };
 
 // The handle tables. Handles come from one counter and are never reused.
@@ -115,6 +114,11 @@ struct Handles {
 };
 
 Handles& Table();
+
+// Twips to the layer's whole pixels (nearest, ties to even), and back.
+int ToPx(float twips);
+float ToTwips(int px);
+QPoint ToPixels(float x, float y);
 
 QColor ToQColor(Colour colour);
 QFont ToQFont(const Font& font);

@@ -1,7 +1,6 @@
 // Design-time controls: images, labels, lines, buttons, timers and menus.
 #include "platform/qt/backend.h"
 
-#include "common/numbers.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,8 +24,7 @@ Control::~Control() = default;
 } // namespace detail
 
 namespace {
-float Tpp() { return detail::Current().twipsPerPixel; }
-int ToPx(float twips) { return numbers::CInt(static_cast<double>(twips) / Tpp()); }
+using detail::ToPx;
 QRect ToRect(float left, float top, float width, float height)
 {
     return QRect(ToPx(left), ToPx(top), ToPx(width), ToPx(height));
@@ -83,7 +81,7 @@ LineControl::LineControl(Form* parent, std::string name, Design design, int inde
 
 void LineControl::Create(detail::WindowBackend& window)
 {
-    const double tpp = Tpp();
+    const double tpp = detail::Current().twipsPerPixel;
     window.lines.push_back({ QPointF(m_design.x1 / tpp, m_design.y1 / tpp), QPointF(m_design.x2 / tpp, m_design.y2 / tpp),
                              detail::ToQColor(m_design.borderColor), m_design.borderWidth });
 }

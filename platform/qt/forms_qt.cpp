@@ -55,9 +55,10 @@ std::vector<Form*>& LoadedForms()
     return *forms;
 }
 
+using detail::ToPixels;
+using detail::ToPx;
+using detail::ToTwips;
 float Tpp() { return Current().twipsPerPixel; }
-int ToPx(float twips) { return numbers::CInt(static_cast<double>(twips) / Tpp()); }
-float ToTwips(int px) { return static_cast<float>(px) * Tpp(); }
 
 // A painter on a window's drawing, clipped to the region selected on its hDC.
 class DrawingPainter : public QPainter {
@@ -158,7 +159,7 @@ void DrawingWindow::Cls()
 void DrawingWindow::Line(float x1, float y1, float x2, float y2, Colour colour)
 {
     auto& w = Window();
-    const QPoint a = w.ToPixels(x1, y1), b = w.ToPixels(x2, y2);
+    const QPoint a = ToPixels(x1, y1), b = ToPixels(x2, y2);
     DrawingPainter p(w);
     if (a.x() == b.x() || a.y() == b.y()) {
         // Straight lines cover every pixel from end to end, both ends included.
@@ -203,14 +204,14 @@ void DrawingWindow::PaintPicture(const Picture& picture, float x, float y, std::
     if (picture.IsNull())
         throw RuntimeError(481, "Invalid picture");
     // Wholly outside the drawing or its clip (as the lane's unused slots are): nothing to draw.
-    QRect target(w.ToPixels(x, y), QSize(picture.WidthPx(), picture.HeightPx()));
+    QRect target(ToPixels(x, y), QSize(picture.WidthPx(), picture.HeightPx()));
     target &= QRect(QPoint(0, 0), w.widget->size());
     if (target.isEmpty() || (w.clip && !w.clip->intersects(target)))
         return;
     DrawingPainter p(w);
     if (rasterOp == win32::SRCCOPY)
         p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(w.ToPixels(x, y), picture.data()->image);
+    p.drawImage(ToPixels(x, y), picture.data()->image);
 }
 
 // --- Form -------------------------------------------------------------------

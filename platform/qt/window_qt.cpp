@@ -247,10 +247,8 @@ void WindowBackend::ApplyMask()
     }
 }
 
-QPoint WindowBackend::ToPixels(float x, float y) const
-{
-    const float tpp = Current().twipsPerPixel;
-    return QPoint(numbers::CInt(double(x) / tpp), numbers::CInt(double(y) / tpp));
-}
+int ToPx(float twips) { return numbers::CInt(static_cast<double>(twips) / Current().twipsPerPixel); }
+float ToTwips(int px) { return static_cast<float>(px) * Current().twipsPerPixel; }
+QPoint ToPixels(float x, float y) { return QPoint(ToPx(x), ToPx(y)); }
 
 } // namespace forms::detail
