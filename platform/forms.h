@@ -416,6 +416,18 @@ void BeforeEnd(std::function<void()> check);
 // Modal message box: OK only, no icon, the application's title.
 void MsgBox(const std::string& text);
 
+// For tests: what the player is shown as text. A message-box observer runs
+// while the box is up, with what the box itself shows (read back from it, not
+// from the caller's arguments); a print observer runs after each Print.
+struct MessageBoxSeen {
+    std::string title;
+    std::string text;
+    int buttons { 0 };
+    bool icon { false };
+};
+void WatchMessageBoxes(std::function<void(const MessageBoxSeen&)> observer);
+void WatchPrints(std::function<void(DrawingWindow& where, const std::string& text)> observer);
+
 // The application's title, on message boxes.
 inline constexpr const char* AppTitle = "Ruvelka";
 

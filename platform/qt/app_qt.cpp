@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cmath>
 #include <csignal>
@@ -173,7 +174,36 @@ void MsgBox(const std::string& text)
     box.setDefaultButton(QMessageBox::Ok);
     // Above the game's own topmost windows, so it can always be answered.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (auto& observer = detail::MessageBoxObserver()) {
+        QTimer::singleShot(0, &box, [&box, &observer] {
+            observer(MessageBoxSeen { box.windowTitle().toStdString(), box.text().toStdString(),
+                                      static_cast<int>(box.buttons().size()), box.icon() != QMessageBox::NoIcon });
+        });
+    }
     box.exec();
+}
+
+namespace detail {
+std::function<void(const MessageBoxSeen&)>& MessageBoxObserver()
+{
+    static std::function<void(const MessageBoxSeen&)> observer;
+    return observer;
+}
+std::function<void(DrawingWindow&, const std::string&)>& PrintObserver()
+{
+    static std::function<void(DrawingWindow&, const std::string&)> observer;
+    return observer;
+}
+} // namespace detail
+
+void WatchMessageBoxes(std::function<void(const MessageBoxSeen&)> observer)
+{
+    detail::MessageBoxObserver() = std::move(observer);
+}
+
+void WatchPrints(std::function<void(DrawingWindow&, const std::string&)> observer)
+{
+    detail::PrintObserver() = std::move(observer);
 }
 
 namespace {

@@ -133,6 +133,10 @@ struct Settings {
 };
 Settings& Current();
 
+// The tests' observers of what is shown as text.
+std::function<void(const MessageBoxSeen&)>& MessageBoxObserver();
+std::function<void(DrawingWindow&, const std::string&)>& PrintObserver();
+
 // Unload request from outside (window manager, session, signal) on a form.
 void RequestUnload(Form& form, UnloadMode mode);
 

@@ -189,6 +189,8 @@ void DrawingWindow::Print(const std::string& text)
     // The next Print starts on the following line, at the left edge.
     m_drawing.currentX = 0;
     m_drawing.currentY += ToTwips(metrics.height());
+    if (auto& observer = detail::PrintObserver())
+        observer(*this, text);
 }
 
 float DrawingWindow::TextWidth(const std::string& text)

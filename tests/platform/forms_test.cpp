@@ -301,11 +301,18 @@ TEST_F(FormsTest, PopupMenuRunsTheChosenItem)
     EXPECT_FALSE(menus.Visible());
 }
 
-TEST_F(FormsTest, ModalMessageBoxClosesWithEnter)
+TEST_F(FormsTest, AMessageBoxShowsTheTextUnderTheTitleWithOneButtonAndNoIcon)
 {
+    std::vector<forms::MessageBoxSeen> seen;
+    forms::WatchMessageBoxes([&](const forms::MessageBoxSeen& box) { seen.push_back(box); });
     xtest::ReturnPresser answer;
     forms::MsgBox("おしまい");
-    SUCCEED();
+    forms::WatchMessageBoxes(nullptr);
+    ASSERT_EQ(seen.size(), 1U) << "modal: it returns once the box has closed";
+    EXPECT_EQ(seen[0].title, "Ruvelka");
+    EXPECT_EQ(seen[0].text, "おしまい");
+    EXPECT_EQ(seen[0].buttons, 1);
+    EXPECT_FALSE(seen[0].icon);
 }
 
 TEST_F(FormsTest, ModalShowBlocksUntilUnloaded)
