@@ -1,4 +1,4 @@
-#include "game/forms.h"
+#include "game/Form1.h"
 
 int main(int argc, char** argv)
 {

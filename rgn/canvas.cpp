@@ -105,10 +105,7 @@ double LeadingNumber(const std::string& text)
 
 void InitRGNCanvas(forms::Form& form, double mode, double width, double height)
 {
-    if (!mod_RGN_Data::UserShapeTableLoaded) {
-        mod_RGN_Data::LoadUserRGNData();
-        mod_RGN_Data::UserShapeTableLoaded = true;
-    }
+    mod_RGN_Data::LoadUserRGNDataOnce();
     // A batch left open would leak the region its Tag names.
     if (const std::optional<CanvasTag> open = ParseTag(form.Tag())) {
         if (const auto pending = static_cast<win32::HRGN>(numbers::CInt(open->region)))
@@ -137,20 +134,19 @@ void AddRGNCanvas(int shapeId, forms::Form& form, std::int32_t& x, std::int32_t&
 win32::HRGN MergeRGNCanvas(win32::HRGN accumulated, int shapeId, forms::Form& form, double x, double y)
 {
     (void)form;
-    const win32::HRGN merged = CreateRGN(shapeId, x, y);
+    OwnedRegion merged(CreateRGN(shapeId, x, y));
     if (accumulated != 0) {
-        win32::CombineRgn(merged, accumulated, merged, win32::RGN_OR);
-        win32::DeleteObject(accumulated);
+        const OwnedRegion previous(accumulated); // merged in, then gone
+        win32::CombineRgn(merged.Get(), previous.Get(), merged.Get(), win32::RGN_OR);
     }
-    return merged;
+    return merged.Release(); // the canvas' pending region now
 }
 
 void ApplyRGNCanvas(forms::Form& form)
 {
     const CanvasTag tag = ReadTag(form);
-    const auto region = static_cast<win32::HRGN>(numbers::CInt(tag.region));
-    if (win32::SetWindowRgn(form.hWnd(), region, win32::TRUE) == 0 && region != 0)
-        win32::DeleteObject(region);
+    OwnedRegion region(static_cast<win32::HRGN>(numbers::CInt(tag.region)));
+    region.GiveToWindow(form.hWnd()); // nothing is reported either way
     form.SetTag("0," + tag.modeText);
     forms::DoEvents();
 }

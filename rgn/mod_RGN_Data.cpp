@@ -112,4 +112,20 @@ void LoadSystemRGNData()
     });
 }
 
+void LoadUserRGNDataOnce()
+{
+    if (!UserShapeTableLoaded) {
+        LoadUserRGNData();
+        UserShapeTableLoaded = true;
+    }
+}
+
+void LoadSystemRGNDataOnce()
+{
+    if (!SystemShapeTableLoaded) {
+        LoadSystemRGNData();
+        SystemShapeTableLoaded = true;
+    }
+}
+
 } // namespace mod_RGN_Data

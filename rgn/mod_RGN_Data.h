@@ -32,4 +32,8 @@ extern bool SystemShapeTableLoaded;
 void LoadUserRGNData();
 void LoadSystemRGNData();
 
+// Fill a table on its first use and set its flag; later calls do nothing.
+void LoadUserRGNDataOnce();
+void LoadSystemRGNDataOnce();
+
 } // namespace mod_RGN_Data

@@ -56,10 +56,7 @@ win32::HRGN CreateRGN(int shapeId, double x, double y)
 
 void ProcessRGNForm(int shapeId, forms::DrawingWindow& form, int flags, double x, double y, Boolean combine)
 {
-    if (!UserShapeTableLoaded) {
-        LoadUserRGNData();
-        UserShapeTableLoaded = true;
-    }
+    LoadUserRGNDataOnce(); // whatever the shape: the system table is the balloon's to fill
     if (!form.AutoRedraw())
         form.SetAutoRedraw(true);
     if (flags & RGN_RESIZE)
@@ -94,9 +91,8 @@ void SetRGNWindow(int shapeId, forms::DrawingWindow& form, double x, double y, B
         win32::GetWindowRgn(form.hWnd(), current.Get());
         win32::CombineRgn(region.Get(), current.Get(), region.Get(), win32::RGN_OR);
     }
-    if (win32::SetWindowRgn(form.hWnd(), region.Get(), win32::TRUE) == 0)
+    if (region.GiveToWindow(form.hWnd()) == 0)
         Fail(WindowShapeFailure);
-    region.Release(); // the window owns it now
 }
 
 void PaintRGNPicture(int shapeId, forms::DrawingWindow& form, double x, double y)

@@ -1,7 +1,7 @@
 // The car window's handlers in this process, where a test can stand between
 // two ticks. Each case ends the process as the game does, so each is a death
 // test that reports what it saw on stderr.
-#include "game/forms.h"
+#include "game/Form1.h"
 #include "tests/support/settle.h"
 #include "tests/support/x_screen.h"
 

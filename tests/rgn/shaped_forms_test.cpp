@@ -186,8 +186,7 @@ TEST(ShapedFormsDeathTest, SystemShapeHasNoPicture)
 {
     xtest::ReturnPresser answer;
     EXPECT_EXIT(forms::RunEvent([] {
-        mod_RGN_Data::LoadSystemRGNData();
-        mod_RGN_Data::SystemShapeTableLoaded = true;
+        mod_RGN_Data::LoadSystemRGNDataOnce();
         PaintRGNPicture(10000, forms::Ref<TestForm<1>>(), 0, 0);
     }), testing::ExitedWithCode(1), "Run-time error '340'");
 }
