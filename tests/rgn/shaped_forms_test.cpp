@@ -1,4 +1,5 @@
 #include "rgn/frm_RGN_Picture.h"
+#include "rgn/gdi_guards.h"
 #include "rgn/mod_RGN_Data.h"
 #include "rgn/mod_RGN_Proc.h"
 #include "rgn/mod_RGN_UserFunction.h"
@@ -303,6 +304,34 @@ TEST_F(Utilities, UnloadFormsExceptUnloadsEveryOtherFormOnce)
 
     mod_RGN_UserFunction::UnloadFormsExcept("no such form");
     EXPECT_TRUE(forms::Forms().empty());
+}
+
+// A moved guard must neither delete twice nor lose what it held, and a
+// region the window takes must not be deleted behind the window's back.
+TEST_F(ShapedForms, RegionGuardsDeleteOnceAndLetGoOfWhatAWindowTakes)
+{
+    const int before = win32::diag::LiveRegions();
+    {
+        OwnedRegion a(win32::CreateRectRgn(0, 0, 2, 2));
+        OwnedRegion b(std::move(a));
+        EXPECT_EQ(a.Get(), 0);
+        OwnedRegion c(win32::CreateRectRgn(0, 0, 3, 3));
+        c = std::move(b); // c's own region goes now
+        EXPECT_EQ(win32::diag::LiveRegions(), before + 1);
+        EXPECT_EQ(rgntest::Pixels(c.Get()).size(), 4U);
+    }
+    EXPECT_EQ(win32::diag::LiveRegions(), before);
+
+    auto& f = forms::Ref<TestForm<1>>();
+    const int owned = win32::diag::WindowOwnedRegions();
+    OwnedRegion taken(win32::CreateRectRgn(0, 0, 4, 4));
+    EXPECT_NE(taken.GiveToWindow(f.hWnd()), 0);
+    EXPECT_EQ(taken.Get(), 0);
+    EXPECT_EQ(win32::diag::WindowOwnedRegions(), owned + 1);
+
+    OwnedRegion refused(win32::CreateRectRgn(0, 0, 4, 4));
+    EXPECT_EQ(refused.GiveToWindow(0), 0);
+    EXPECT_NE(refused.Get(), 0) << "still the guard's, to be deleted by it";
 }
 
 } // namespace
