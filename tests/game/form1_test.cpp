@@ -1,17 +1,72 @@
-// The car window's handlers in this process, where a test can stand between
-// two ticks. Each case ends the process as the game does, so each is a death
-// test that reports what it saw on stderr.
+// The game's forms in this process, where a test can stand between two ticks
+// and see what the player reads. A case that ends the process as the game does
+// is a death test that reports what it saw on stderr; a watchdog ends a case
+// that hangs, so it fails instead.
 #include "game/Form1.h"
+#include "game/Form3.h"
+#include "game/frm_Version.h"
 #include "tests/support/settle.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <functional>
+#include <optional>
 #include <cstdio>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+// Ends a death-test child that is still running after a few seconds: it says so
+// and exits with status 3, which no case expects.
+void Watchdog(unsigned seconds = 12)
+{
+    std::signal(SIGALRM, [](int) {
+        constexpr char message[] = "watchdog: the case hung\n";
+        (void)!write(STDERR_FILENO, message, sizeof message - 1);
+        _exit(3);
+    });
+    alarm(seconds);
+}
+
+// Presses a key from another thread once `ready` holds, since a menu's own
+// loop holds this one; presses it anyway after 5 seconds, so a case that
+// waits in vain fails on what it then sees instead of hanging.
+class KeyWhen {
+public:
+    KeyWhen(std::string key, std::function<bool()> ready)
+        : m_thread([key = std::move(key), ready = std::move(ready)] {
+              const auto end = std::chrono::steady_clock::now() + 5s;
+              while (!ready() && std::chrono::steady_clock::now() < end)
+                  std::this_thread::sleep_for(10ms);
+              xtest::Xdo("key " + key);
+          })
+    {
+    }
+    ~KeyWhen() { m_thread.join(); }
+    KeyWhen(const KeyWhen&) = delete;
+    KeyWhen& operator=(const KeyWhen&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
+bool NewWindowMapped(const std::vector<std::uint32_t>& before)
+{
+    for (std::uint32_t w : xtest::Stacking())
+        if (std::find(before.begin(), before.end(), w) == before.end())
+            return true;
+    return false;
+}
 
 // A press in the interval between the last moving tick and the park: Speed is
 // used up, the timer is still on. A click without a drag lets go at once, right
@@ -19,6 +74,7 @@ namespace {
 // there, inside the room limit.
 void PressInTheLastInterval()
 {
+    Watchdog();
     Form1& car = forms::Ref<Form1>();
     car.Show();
     car.SetLeft(3600);
@@ -41,6 +97,7 @@ TEST(Form1DeathTest, APressInTheLastIntervalSnapsBackAndTheParkEndsTheGame)
 // A right press opens the menu at any time, and rolling goes on under it.
 void RightPressWhileRolling()
 {
+    Watchdog();
     Form1& car = forms::Ref<Form1>();
     car.Show();
     car.SetLeft(1500);
@@ -48,9 +105,18 @@ void RightPressWhileRolling()
     car.Timer1.SetEnabled(true);
     xtest::ProcessUntil([&] { return car.Left() > 1700; });
     const float before = car.Left();
-    const int keys = xtest::XdoAsync("sleep 0.6 key Escape");
-    car.MouseDown(forms::vbRightButton, 0, 0, 0);
-    xtest::Stop(keys);
+    {
+        // Closed once the menu is up and the car has moved on the screen since.
+        const std::uint32_t carWindow = win32::diag::NativeWindow(car.hWnd());
+        const std::vector<std::uint32_t> windows = xtest::Stacking();
+        std::optional<int> underMenu;
+        KeyWhen close("Escape", [&] {
+            if (!underMenu && NewWindowMapped(windows))
+                underMenu = xtest::Geometry(carWindow).x;
+            return underMenu && xtest::Geometry(carWindow).x != *underMenu;
+        });
+        car.MouseDown(forms::vbRightButton, 0, 0, 0);
+    }
     std::fprintf(stderr, "rolled on under the menu %d\n", car.Left() > before);
     forms::Unload(car);
 }
@@ -76,6 +142,7 @@ enum class End { RoomFull, PointsOut, Crash };
 
 void PlayTo(End end)
 {
+    Watchdog();
     forms::BeforeEnd(ReportWhatIsLeft);
     Form1& car = forms::Ref<Form1>();
     car.Show();
@@ -105,6 +172,104 @@ TEST(Form1DeathTest, AWholeGameLeavesOnlyWhatTheWindowsOwn)
     EXPECT_EXIT(forms::RunEvent([] { PlayTo(End::RoomFull); }), testing::ExitedWithCode(0), expected);
     EXPECT_EXIT(forms::RunEvent([] { PlayTo(End::PointsOut); }), testing::ExitedWithCode(0), expected);
     EXPECT_EXIT(forms::RunEvent([] { PlayTo(End::Crash); }), testing::ExitedWithCode(0), expected);
+}
+
+} // namespace
+
+namespace {
+
+// What the player reads after a park, in the order it shows: the balloon's
+// text, then any message box as the box itself shows it.
+std::string& Read()
+{
+    static std::string read;
+    return read;
+}
+
+void Note(const std::string& what) { Read() += (Read().empty() ? "" : "; ") + what; }
+
+void WatchWhatThePlayerReads()
+{
+    forms::WatchPrints([](forms::DrawingWindow& where, const std::string& text) {
+        if (&where == &forms::Ref<Form3>())
+            Note("balloon 「" + text + "」");
+    });
+    forms::WatchMessageBoxes([](const forms::MessageBoxSeen& box) {
+        Form3& balloon = forms::Ref<Form3>();
+        const bool balloonUp = balloon.IsLoaded() && balloon.Visible();
+        Note("box 「" + box.text + "」 titled 「" + box.title + "」, " + std::to_string(box.buttons) + " button" +
+             (box.icon ? ", an icon" : "") + (balloonUp ? ", over the balloon" : ""));
+    });
+    forms::BeforeEnd([] { std::fprintf(stderr, "read: %s\n", Read().c_str()); });
+}
+
+// The car has just used up its speed (or is one tick from it) at `stoppedAt`,
+// with `ahead` as the left edge of the car ahead: the next ticks park it.
+struct Turn {
+    const char* name;
+    int parkedBefore;   // 0, or 1: a first car stands at `ahead`
+    std::int32_t ahead; // the car ahead; 0 leaves the right screen edge
+    float stoppedAt;
+    std::int32_t speed;
+    const char* read;
+};
+
+void PrintTo(const Turn& turn, std::ostream* os) { *os << turn.name; }
+
+class WhatThePlayerReadsDeathTest : public testing::TestWithParam<Turn> {};
+
+void PlayTurn(const Turn& turn)
+{
+    Watchdog();
+    WatchWhatThePlayerReads();
+    Form1& car = forms::Ref<Form1>();
+    car.Show();
+    game::ParkingLane& rules = car.Game();
+    if (turn.ahead != 0)
+        rules.ParkedLeft[static_cast<std::size_t>(turn.parkedBefore)] = turn.ahead;
+    rules.ParkedCount = turn.parkedBefore + 1;
+    car.SetLeft(turn.stoppedAt);
+    rules.Speed = turn.speed;
+    car.Timer1.SetEnabled(true);
+    // An end of the game ends the process in there; a turn that goes on ends here.
+    xtest::ProcessUntil([] { return !Read().empty() && !forms::Ref<Form3>().IsLoaded(); });
+    forms::Unload(car);
+}
+
+TEST_P(WhatThePlayerReadsDeathTest, AfterAPark)
+{
+    xtest::ReturnPresser answer; // the end message
+    EXPECT_EXIT(forms::RunEvent([] { PlayTurn(GetParam()); }), testing::ExitedWithCode(0),
+                HasSubstr(std::string("read: ") + GetParam().read + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, WhatThePlayerReadsDeathTest, testing::Values(
+    // 17 pixels behind a first car at 15000: 100 - 17 / 2 points.
+    Turn { "keep_playing", 1, 15000, 14745, 0, "balloon 「92pt」" },
+    // The first car always scores 100; at 200 pixels the room is full.
+    Turn { "room_full", 0, 0, 3000, 0,
+           "balloon 「100pt」; box 「記録は1台でした。」 titled 「Ruvelka」, 1 button" },
+    // 270 pixels behind the first car: 100 - 135 points, and the game ends with two cars.
+    Turn { "points_out", 1, 19050, 15000, 0,
+           "balloon 「-35pt」; box 「記録は2台でした。」 titled 「Ruvelka」, 1 button" },
+    // The last moving tick touches the car ahead.
+    Turn { "crash", 0, 3200, 3000, 15,
+           "balloon 「あっあてちゃった・・・」; box 「おしまい」 titled 「Ruvelka」, 1 button, over the balloon" }),
+    [](const testing::TestParamInfo<Turn>& info) { return std::string(info.param.name); });
+
+TEST(AboutBox, ShowsTheProgramItsVersionAndItsMaker)
+{
+    frm_Version& about = forms::Ref<frm_Version>();
+    about.Show();
+    EXPECT_TRUE(xtest::ProcessUntil([] { return xtest::FindWindow("バージョン情報") != 0; }))
+        << "the window's own title";
+    EXPECT_EQ(about.Caption(), "バージョン情報");
+    EXPECT_EQ(about.Label3().Caption(), "Ruvelka");
+    EXPECT_EQ(about.Label2(1).Caption(), "Version 1.0.0");
+    const std::string maker = about.Label1().Caption();
+    EXPECT_FALSE(maker.empty());
+    EXPECT_EQ(maker.find('\n'), std::string::npos) << "one line";
+    forms::Unload(about);
 }
 
 } // namespace
