@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 namespace {
+#include "assets/icon.xpm"
 
 using namespace std::chrono_literals;
 
@@ -299,6 +302,48 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
     }
 }
 
+// The program icon's pixels, 0xRRGGBB, or none where it is transparent.
+std::optional<std::uint32_t> IconPixel(int x, int y)
+{
+    int width = 0, height = 0, colours = 0;
+    std::sscanf(icon_xpm[0], "%d %d %d", &width, &height, &colours);
+    const char key = icon_xpm[1 + colours + y][x];
+    for (int i = 1; i <= colours; ++i) {
+        const char* entry = icon_xpm[i];
+        if (entry[0] != key)
+            continue;
+        const char* value = std::strstr(entry, " c ") + 3;
+        if (*value != '#')
+            return std::nullopt; // None
+        return static_cast<std::uint32_t>(std::strtoul(value + 1, nullptr, 16));
+    }
+    return std::nullopt;
+}
+
+// The about box at r as drawn: the program icon at Image1's place, (12, 16)
+// pixels, on the dialog's face; the etched rule across the whole width, white
+// on row 58 with the default line colour right under it.
+void ExpectIconAndRule(const xtest::Rect& r)
+{
+    constexpr std::uint32_t Face = 0xF0F0F0;
+    constexpr std::uint32_t LineDefault = 0x808080;
+    const xtest::Shot shot = xtest::Grab(r.x, r.y, r.width, r.height);
+    int wrong = 0;
+    std::string first;
+    auto expect = [&](int x, int y, std::uint32_t colour) {
+        if (shot.At(r.x + x, r.y + y) != colour && wrong++ == 0)
+            first = "first at " + std::to_string(x) + "," + std::to_string(y);
+    };
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            expect(12 + x, 16 + y, IconPixel(x, y).value_or(Face));
+    for (int x = 0; x < r.width; ++x) {
+        expect(x, 58, 0xFFFFFF);
+        expect(x, 59, LineDefault);
+    }
+    EXPECT_EQ(wrong, 0) << "pixels unlike the icon and the rule, " << first;
+}
+
 TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
 {
     Ruvelka game;
@@ -325,8 +370,7 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
     EXPECT_GT(at(about), at(xtest::FindWindow("Form1")));
     EXPECT_GT(at(about), at(xtest::FindWindow("Form2")));
-    std::system(("import -window root -crop 300x110+" + std::to_string(r.x - 18) + "+" + std::to_string(r.y - 18) +
-                 " -depth 8 about_box.png 2>/dev/null").c_str());
+    ExpectIconAndRule(r);
 
     xtest::Xdo("key Return"); // OK is the default button
     EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
