@@ -112,19 +112,21 @@ void Form1::ShowOutcome(game::ParkOutcome outcome)
     const double x = static_cast<double>(Left()) + PixelToTwipX(AnchorPx);
     const double y = Top();
     Form3& balloon = Ref<Form3>();
-
-    if (outcome == game::ParkOutcome::CrashEnd) {
-        MakeRGNTalkWindow(balloon, game::CrashText, x, y, 0, vbFalse);
+    // Shown above the car, and held for the wait.
+    auto showBalloon = [&](const std::string& text) {
+        MakeRGNTalkWindow(balloon, text, x, y, 0, vbFalse);
         SetTopMost(balloon, vbFalse);
         WaitMS(BalloonWaitMs);
+    };
+
+    if (outcome == game::ParkOutcome::CrashEnd) {
+        showBalloon(game::CrashText);
         forms::MsgBox(game::GameOverText); // the crash balloon stays up meanwhile
         forms::Unload(balloon);
         forms::End(0);
     }
 
-    MakeRGNTalkWindow(balloon, game::PointsText(m_game->Score), x, y, 0, vbFalse);
-    SetTopMost(balloon, vbFalse);
-    WaitMS(BalloonWaitMs);
+    showBalloon(game::PointsText(m_game->Score));
     forms::Unload(balloon);
     if (outcome == game::ParkOutcome::RecordEnd) {
         forms::MsgBox(game::RecordText(m_game->Record()));
