@@ -8,15 +8,15 @@
 #include "tests/support/settle.h"
 #include "tests/support/x_screen.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <optional>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <unistd.h>
