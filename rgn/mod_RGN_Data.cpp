@@ -112,20 +112,17 @@ void LoadSystemRGNData()
     });
 }
 
-void LoadUserRGNDataOnce()
+namespace {
+void FillOnce(bool& loaded, void (*fill)())
 {
-    if (!UserShapeTableLoaded) {
-        LoadUserRGNData();
-        UserShapeTableLoaded = true;
+    if (!loaded) {
+        fill();
+        loaded = true;
     }
 }
+} // namespace
 
-void LoadSystemRGNDataOnce()
-{
-    if (!SystemShapeTableLoaded) {
-        LoadSystemRGNData();
-        SystemShapeTableLoaded = true;
-    }
-}
+void LoadUserRGNDataOnce() { FillOnce(UserShapeTableLoaded, LoadUserRGNData); }
+void LoadSystemRGNDataOnce() { FillOnce(SystemShapeTableLoaded, LoadSystemRGNData); }
 
 } // namespace mod_RGN_Data
