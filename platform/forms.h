@@ -444,11 +444,4 @@ int Run(int argc, char** argv, Form& (*startupForm)());
 // says why on stderr) when there is no X display.
 bool Initialise(int argc, char** argv);
 
-// Twips per pixel and the Qt scale factor chosen for a logical DPI.
-struct ScaleChoice {
-    double factor;
-    float twipsPerPixel;
-};
-ScaleChoice ChooseScale(double dpi);
-
 } // namespace forms

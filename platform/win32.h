@@ -140,9 +140,6 @@ int WindowOwnedRegions(); // the regions that windows own
 int LiveBrushes();       // brushes created and not yet deleted
 std::vector<RECT> RegionRects(HRGN region); // y-x banded, non-overlapping
 bool IsRegion(HRGN region);
-// The X window id behind a handle, for tests that talk to the X server.
-std::uint32_t NativeWindow(HWND window);
-HWND WindowFromNative(std::uint32_t xid);
 } // namespace diag
 
 } // namespace win32

@@ -126,7 +126,6 @@ QFont ToQFont(const Font& font);
 // Run-time settings chosen at start-up.
 struct Settings {
     float twipsPerPixel { 15 };
-    double scaleFactor { 1 };
     std::int32_t dragFullWindows { 1 };
     bool shuttingDown { false };
     Form* startupForm { nullptr };

@@ -1,5 +1,6 @@
 // The window, region and system calls on the handle tables and Qt widgets.
 #include "platform/qt/backend.h"
+#include "platform/qt/native.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -251,12 +252,12 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
 HWND GetForegroundWindow()
 {
     const std::uint32_t xid = forms::detail::x11::ActiveWindow();
-    return xid == 0 ? 0 : diag::WindowFromNative(xid);
+    return xid == 0 ? 0 : forms::detail::WindowFromNative(xid);
 }
 
 BOOL SetForegroundWindow(HWND window)
 {
-    const std::uint32_t xid = diag::NativeWindow(window);
+    const std::uint32_t xid = forms::detail::NativeWindow(window);
     if (xid == 0)
         return FALSE;
     forms::detail::x11::Activate(xid);
@@ -397,6 +398,14 @@ std::vector<RECT> RegionRects(HRGN region)
 
 bool IsRegion(HRGN region) { return Table().FindRegion(region) != nullptr; }
 
+} // namespace diag
+
+} // namespace win32
+
+namespace forms::detail {
+
+using win32::HWND;
+
 std::uint32_t NativeWindow(HWND window)
 {
     Handles& t = Table();
@@ -421,6 +430,4 @@ HWND WindowFromNative(std::uint32_t xid)
     return h;
 }
 
-} // namespace diag
-
-} // namespace win32
+} // namespace forms::detail

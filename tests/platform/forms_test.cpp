@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 #include "platform/win32.h"
 #include "tests/support/leak_check.h"
+#include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
 #include "tests/support/x_screen.h"
@@ -44,7 +45,7 @@ TEST_F(FormsTest, LifeCycle)
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_TRUE(forms::Forms().empty());
     EXPECT_EQ(f.unloadModes, (std::vector { forms::UnloadMode::FormCode, forms::UnloadMode::FormControlMenu }));
-    EXPECT_EQ(win32::diag::NativeWindow(firstWindow), 0U) << "the window is gone";
+    EXPECT_EQ(xtest::NativeWindow(firstWindow), 0U) << "the window is gone";
 
     // The reference held across the unload is still good; the next touch loads afresh.
     EXPECT_EQ(f.Tag(), "");
@@ -102,17 +103,6 @@ INSTANTIATE_TEST_SUITE_P(Table, GeometryTest,
         GeometryCase { "tie_to_even_up", 3022.5F, 3030 },
         GeometryCase { "fraction_of_a_twip", 3787.5F, 3780 }),
     [](const testing::TestParamInfo<GeometryCase>& info) { return info.param.name; });
-
-TEST(ChooseScale, WholeTwipsPerPixelAtMost15)
-{
-    struct Case { double dpi, factor; float tpp; };
-    for (const Case& c : { Case { 96, 1, 15 }, Case { 120, 1, 12 }, Case { 144, 1, 10 }, Case { 192, 2, 15 },
-                           Case { 240, 2, 12 }, Case { 288, 3, 15 }, Case { 168, 1.75, 15 }, Case { 0, 1, 15 } }) {
-        const forms::ScaleChoice s = forms::ChooseScale(c.dpi);
-        EXPECT_DOUBLE_EQ(s.factor, c.factor) << c.dpi;
-        EXPECT_EQ(s.twipsPerPixel, c.tpp) << c.dpi;
-    }
-}
 
 TEST_F(FormsTest, ScreenAndTwips)
 {

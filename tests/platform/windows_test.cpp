@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 #include "platform/win32.h"
 #include "tests/support/leak_check.h"
+#include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
 #include "tests/support/x_screen.h"
@@ -84,7 +85,7 @@ TEST_F(WindowsTest, ShapeOnTheServerFollowsTheRegion)
     SetWindowRgn(f.hWnd(), a, TRUE);
     Settle();
 
-    const auto rects = xtest::ShapeRects(diag::NativeWindow(f.hWnd()));
+    const auto rects = xtest::ShapeRects(xtest::NativeWindow(f.hWnd()));
     long area = 0;
     for (const auto& r : rects)
         area += long(r.width) * r.height;
@@ -136,7 +137,7 @@ TEST_F(WindowsTest, TopmostBandKeepsCallOrder)
     auto order = [&] {
         const auto stack = xtest::Stacking();
         auto at = [&](forms::Form& f) {
-            return std::find(stack.begin(), stack.end(), xtest::TopLevel(diag::NativeWindow(f.hWnd()))) - stack.begin();
+            return std::find(stack.begin(), stack.end(), xtest::TopLevel(xtest::NativeWindow(f.hWnd()))) - stack.begin();
         };
         return std::vector<long> { at(a), at(b), at(c) };
     };
@@ -217,8 +218,8 @@ TEST_F(WindowsTest, ForegroundMovesToAndFromAnotherClient)
     ASSERT_TRUE(SetForegroundWindow(f.hWnd()));
     ASSERT_TRUE(xtest::ProcessUntil([&] { return GetForegroundWindow() == f.hWnd(); }));
 
-    const HWND theirs = diag::WindowFromNative(other);
-    EXPECT_EQ(diag::WindowFromNative(other), theirs) << "one handle for one window";
+    const HWND theirs = xtest::WindowFromNative(other);
+    EXPECT_EQ(xtest::WindowFromNative(other), theirs) << "one handle for one window";
     ASSERT_TRUE(SetForegroundWindow(theirs));
     EXPECT_TRUE(xtest::ProcessUntil([&] { return GetForegroundWindow() == theirs; }));
     EXPECT_EQ(xtest::FocusWindow(), other);
