@@ -153,7 +153,7 @@ class Menu;
 class PictureBox;
 
 namespace detail {
-struct WindowBackend; // the live window of a form or picture box
+class WindowBackend; // the live window of a form or picture box
 struct ControlBackend;
 class Control;
 } // namespace detail
@@ -216,7 +216,7 @@ protected:
     Drawing m_drawing;
     Drawing m_designDrawing;
 
-    friend struct detail::WindowBackend;
+    friend class detail::WindowBackend;
 };
 
 struct FormDesign {
@@ -274,7 +274,6 @@ protected:
 private:
     friend void Unload(Form& form, UnloadMode mode);
     friend class detail::Control;
-    friend struct detail::WindowBackend;
     friend class PictureBox;
 
     void LoadNow();

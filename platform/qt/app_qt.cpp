@@ -108,9 +108,6 @@ bool Initialise(int argc, char** argv)
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
 
-    detail::Handles& table = detail::Table();
-    table.stockBrush = table.NewHandle();
-    table.brushes[table.stockBrush] = 0x00FFFFFF;
     return true;
 }
 
