@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -242,11 +243,12 @@ TEST_F(FormsTest, PictureBoxSitsAtTheFormsCornerWithItsOwnDrawing)
     EXPECT_EQ(f.FindPictureBox("Box"), nullptr) << "run-time controls go with the form";
 }
 
+struct TimerForm : TestForm<7> {
+    forms::Timer timer { this, "Timer1", { .interval = 20, .enabled = false } };
+};
+
 TEST_F(FormsTest, TimerTicksOnlyWhileEnabled)
 {
-    struct TimerForm : TestForm<7> {
-        forms::Timer timer { this, "Timer1", { .interval = 20, .enabled = false } };
-    };
     auto& f = forms::Ref<TimerForm>();
     int ticks = 0;
     f.timer.OnTimer = [&] { ++ticks; };
@@ -266,6 +268,35 @@ TEST_F(FormsTest, TimerTicksOnlyWhileEnabled)
     const int unloaded = ticks;
     Settle();
     EXPECT_EQ(ticks, unloaded);
+}
+
+// As the car's tick does: off at the start of the tick, on again at its end.
+// A 30 ms tick at a 50 ms interval keeps the 50 ms grid; a timer that counts
+// afresh from the end of each tick would drift to 80 ms.
+TEST_F(FormsTest, ATickThatTakesTimeKeepsTheTimersSchedule)
+{
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    auto& f = forms::Ref<TimerForm>();
+    f.timer.SetInterval(50);
+    constexpr std::size_t periods = 10;
+    std::vector<Clock::time_point> ticks;
+    f.timer.OnTimer = [&] {
+        f.timer.SetEnabled(false);
+        ticks.push_back(Clock::now());
+        while (Clock::now() - ticks.back() < 30ms) {
+        }
+        if (ticks.size() <= periods)
+            f.timer.SetEnabled(true);
+    };
+    f.timer.SetEnabled(true);
+    ASSERT_TRUE(xtest::ProcessUntil([&] { return ticks.size() > periods; }));
+    // Lateness does not add up on a schedule, so the mean period stays near
+    // the interval even when single ticks come late.
+    const auto mean = (ticks.back() - ticks.front()) / periods;
+    EXPECT_LT(mean, 65ms) << "the schedule was lost";
+    EXPECT_GE(mean, 45ms) << "ticks came faster than the interval";
+    f.timer.OnTimer = nullptr;
 }
 
 TEST_F(FormsTest, PopupMenuRunsTheChosenItem)

@@ -75,6 +75,40 @@ TEST_F(WindowsTest, OwnershipFollowsTheHandOver)
     EXPECT_TRUE(DeleteObject(orphan)) << "a failed hand-over leaves the region with the caller";
 }
 
+// A brush selected into a DC stays alive until it is put back: deleting it
+// fails, and it still paints.
+TEST_F(WindowsTest, FillRgnPaintsThroughTheClipAndASelectedBrushCannotBeDeleted)
+{
+    auto& f = ShownForm<1>(100, 100, 40, 30);
+    const LOGBRUSH red { BS_SOLID, 0x000000FF, 0 };
+    const HBRUSH brush = CreateBrushIndirect(&red);
+    const HGDIOBJ stock = SelectObject(f.hDC(), brush);
+    ASSERT_NE(stock, 0U);
+    EXPECT_FALSE(DeleteObject(brush)) << "selected into a DC";
+
+    const HRGN clip = CreateRectRgn(0, 0, 20, 30);
+    const HRGN area = CreateRectRgn(10, 10, 30, 20);
+    SelectClipRgn(f.hDC(), clip);
+    DeleteObject(clip); // the DC keeps its own copy
+    EXPECT_TRUE(FillRgn(f.hDC(), area, brush)) << "the brush is still alive";
+    SelectClipRgn(f.hDC(), 0);
+    DeleteObject(area);
+    Settle();
+    const xtest::Shot shot = xtest::Grab(100, 100, 40, 30);
+    for (int y = 100; y < 130; ++y)
+        for (int x = 100; x < 140; ++x) {
+            const bool filled = x >= 110 && x < 120 && y >= 110 && y < 120;
+            ASSERT_EQ(shot.At(x, y), filled ? 0xFF0000U : Green) << x << "," << y;
+        }
+
+    EXPECT_EQ(SelectObject(f.hDC(), stock), brush);
+    EXPECT_TRUE(DeleteObject(brush)) << "put back, it is the caller's to delete";
+    const HBRUSH second = CreateBrushIndirect(&red);
+    SelectObject(f.hDC(), second);
+    forms::Unload(f);
+    EXPECT_TRUE(DeleteObject(second)) << "the DC went with its window";
+}
+
 TEST_F(WindowsTest, ShapeOnTheServerFollowsTheRegion)
 {
     auto& f = ShownForm<1>(100, 100, 40, 30);
