@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 #include "platform/win32.h"
 #include "tests/support/leak_check.h"
+#include "tests/support/modal_driver.h"
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
@@ -315,9 +316,10 @@ TEST_F(FormsTest, PopupMenuRunsTheChosenItem)
     EXPECT_FALSE(menus.Visible()) << "the menu's form stays hidden";
 
     xtest::Xdo("mousemove 220 220");
-    const int pid = xtest::XdoAsync("sleep 0.5 key Down Down Return");
-    f.PopupMenu(menus.top);
-    xtest::Stop(pid);
+    {
+        const xtest::ModalDriver choose("the popup menu", "key Down Down Return");
+        f.PopupMenu(menus.top);
+    }
     EXPECT_EQ(clicked, std::vector<std::string> { "second" }) << "the separator is skipped";
     EXPECT_FALSE(menus.Visible());
 }
@@ -326,8 +328,10 @@ TEST_F(FormsTest, AMessageBoxShowsTheTextUnderTheTitleWithOneButtonAndNoIcon)
 {
     std::vector<forms::MessageBoxSeen> seen;
     forms::WatchMessageBoxes([&](const forms::MessageBoxSeen& box) { seen.push_back(box); });
-    xtest::ReturnPresser answer;
-    forms::MsgBox("おしまい");
+    {
+        const xtest::ModalDriver answer("the message box", "key Return");
+        forms::MsgBox("おしまい");
+    }
     forms::WatchMessageBoxes(nullptr);
     ASSERT_EQ(seen.size(), 1U) << "modal: it returns once the box has closed";
     EXPECT_EQ(seen[0].title, "Ruvelka");
@@ -345,10 +349,11 @@ TEST_F(FormsTest, ModalShowBlocksUntilUnloaded)
     other.EnsureLoaded();
     dialog.Move(1500, 1500);
     dialog.SetBackColor(0);
-    const int pid = xtest::XdoAsync("sleep 0.5 mousemove 110 110 click 1");
-    dialog.Show(true);
-    unloadedInside = !dialog.IsLoaded();
-    xtest::Stop(pid);
+    {
+        const xtest::ModalDriver click("the modal form", "mousemove 110 110 click 1");
+        dialog.Show(true);
+        unloadedInside = !dialog.IsLoaded();
+    }
     EXPECT_TRUE(unloadedInside);
 }
 
