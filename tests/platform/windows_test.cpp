@@ -4,6 +4,7 @@
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
+#include "tests/support/x_env.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,8 @@ TEST_F(WindowsTest, DragSettingIsKeptInTheProcess)
 // The suite runs with _NET_WORKAREA 0,0,1280,770 on a 1280 x 800 screen.
 TEST_F(WindowsTest, WorkAreaBottomComesFromTheRootPropertyAndFollowsIt)
 {
+    if (xtest::Env().windowManager)
+        GTEST_SKIP() << "a window manager keeps the work area to itself";
     EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION), 770);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     std::system("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1280,700");
