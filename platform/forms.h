@@ -1,20 +1,77 @@
 // The forms layer: forms, controls, drawing, timers, menus, message boxes.
+// This comment is the contract every backend keeps; nothing below it may mean
+// one backend only.
 //
-// A form is a permanent object with a loaded state. Each form class has one
-// instance, reached with Ref<T>(); touching a member of an unloaded form loads
-// it (creates its window from the design-time settings, then raises Load).
-// Unload raises QueryUnload, destroys the window, the run-time controls, the
-// region and the drawing, and puts the properties back to their design-time
-// values; the object stays, so a reference held across an unload stays valid.
+// Thread. There is one GUI thread. Every call of this header and of
+// platform/win32.h is made on it, after Initialise() or inside Run().
 //
-// Geometry is in twips (float). A write is realised in whole pixels (nearest,
-// ties to even); a read returns where the window really is. Colours are
-// 0x00BBGGRR. Every form and picture box draws into a backing image that is
-// shown on repaint; a clip region selected on its hDC limits the drawing.
+// Forms and their lifetime. A form is a permanent object with a loaded state.
+// Each form class has one instance, reached with Ref<T>(), never destroyed.
+// Touching a member of an unloaded form loads it: the backend creates its
+// window from the design-time settings (hidden unless shown), its design-time
+// controls, then raises Load, inside that touch. Unload raises QueryUnload;
+// unless cancelled it destroys the window, the run-time picture boxes, the
+// window's region and the drawing, and puts the properties back to their
+// design-time values. A reference to the form stays valid across an unload
+// (the next touch loads a fresh one); a reference to one of its picture boxes
+// does not. hWnd and hDC are valid while the window lives; a reload gives new
+// ones, and the old ones stay unknown for ever (handles are never reused).
+// A Picture is an immutable shared value; the layer keeps no pointer into the
+// caller's data.
 //
-// An error no code handles (RuntimeError, or an index outside a table) is
-// caught at the event boundary: the layer shows its report in a message box
-// and ends the process with a non-zero status.
+// Geometry is in twips (float). A write is realised at once in whole pixels
+// (nearest, ties to even) and a read returns where the window really is
+// (pixels x TwipsPerPixel), frame included for a form with a border; a picture
+// box is placed relative to its form. TwipsPerPixelX and Y are equal, whole,
+// and fixed for the life of the process: the backend chooses them with the
+// toolkit's scale factor at start-up (common/scale.h), so a forms pixel is a
+// block of whole device pixels. Colours are 0x00BBGGRR.
+//
+// Drawing. Every form and picture box has a backing image, as large as its
+// window, that always keeps what was drawn (whatever AutoRedraw says). The
+// drawing calls (Cls, Line, Print, PaintPicture) and FillRgn on its hDC
+// change the image at once and never show anything themselves: each schedules
+// a repaint, and the screen shows the image at the next repaint, which happens
+// only when events are processed (DoEvents, a modal loop, or the event loop
+// after a handler returns). Setting BackColor and Cls clear the image to the
+// back colour; a resize keeps the drawing at the top-left corner and clears
+// what is new. A clip region selected on the hDC (the layer keeps its own
+// copy) limits every drawing call until another one, or none, is selected.
+// Text is drawn at 1440 / TwipsPerPixel dots per inch, so a font has the size
+// the twips imply. The controls (images, labels, lines, buttons) are shown
+// over the drawing.
+//
+// Events. Handlers (Load, QueryUnload, MouseDown, Timer, Click) run on the GUI
+// thread, one at a time, each to its end: from the event loop, from a nested
+// loop, or inside the call that raises them (Load in the first touch,
+// QueryUnload in Unload, a menu item's Click in PopupMenu). Nothing runs
+// inside any other call. The nested loops are MsgBox, Show(modal), PopupMenu,
+// DoEvents and the move loop of win32::SendMessageA; inside them every event
+// of every form is handled as in the event loop: timers tick, presses reach
+// other windows, repaints happen, unload requests arrive.
+//
+// DoEvents handles every event that is pending when it is called, and every
+// event that causes (moves, resizes, repaints), then returns without waiting
+// for input. When it returns, every shown window that has something to show
+// has been painted and the display has the pixels, unless the display takes
+// longer than a short bounded wait (a quarter of a second) to expose it.
+//
+// Timers. A timer ticks every Interval ms while Enabled and its form is
+// loaded, on a schedule: a Timer event that switches its own timer off and on
+// again keeps the schedule, so the time the handler takes does not delay the
+// next tick. Switched on anywhere else, the countdown starts afresh.
+//
+// Ending. The process ends only through End() (at once: the BeforeEnd check
+// runs, then no further event and no destructor), through Run() returning when
+// the program cannot start, or after an error no code handles. A close request
+// from outside (window manager, session, SIGTERM/SIGINT/SIGHUP) is an unload
+// request on the startup form (QueryUnload with its mode); when the startup form
+// is unloaded by it, the process ends with status 0. The toolkit never ends the
+// program on its own, as when the last window closes.
+//
+// Errors. An error no code handles (RuntimeError, or an index outside a table)
+// is caught at the event boundary (RunEvent): the layer shows its report in a
+// message box and ends the process with a non-zero status.
 #pragma once
 
 #include "platform/win32.h"
@@ -96,7 +153,7 @@ class Menu;
 class PictureBox;
 
 namespace detail {
-struct WindowBackend; // the live window of a form or picture box
+class WindowBackend; // the live window of a form or picture box
 struct ControlBackend;
 class Control;
 } // namespace detail
@@ -159,7 +216,7 @@ protected:
     Drawing m_drawing;
     Drawing m_designDrawing;
 
-    friend struct detail::WindowBackend;
+    friend class detail::WindowBackend;
 };
 
 struct FormDesign {
@@ -217,7 +274,6 @@ protected:
 private:
     friend void Unload(Form& form, UnloadMode mode);
     friend class detail::Control;
-    friend struct detail::WindowBackend;
     friend class PictureBox;
 
     void LoadNow();
@@ -441,14 +497,7 @@ void RunEvent(const std::function<void()>& action);
 int Run(int argc, char** argv, Form& (*startupForm)());
 
 // For tests: sets up the toolkit without a startup form. Returns false (and
-// says why on stderr) when there is no X display.
+// says why on stderr) when there is no display to show windows on.
 bool Initialise(int argc, char** argv);
-
-// Twips per pixel and the Qt scale factor chosen for a logical DPI.
-struct ScaleChoice {
-    double factor;
-    float twipsPerPixel;
-};
-ScaleChoice ChooseScale(double dpi);
 
 } // namespace forms

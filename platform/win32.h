@@ -1,17 +1,40 @@
 // The window, region and system calls the shaped-window library and the game
 // use, with the names, argument order, constants and results of the Win32
 // services they stand for. They live in namespace win32 so they never clash
-// with a real <windows.h>.
+// with a real <windows.h>. This comment is the contract every backend keeps;
+// the forms layer's (platform/forms.h) holds for threads, events and drawing.
 //
-// Every handle is a 32-bit number into a table of the backend; 0 is none.
-// Handles are never reused, so a stale handle (a canvas keeps one as text) is
-// simply unknown. Ownership: whoever creates a region or brush deletes it with
-// DeleteObject, unless it hands the region to a window with SetWindowRgn; the
-// window then owns it, frees it when it is replaced or the window goes, and
-// DeleteObject on it fails.
+// Handles. Every handle is a 32-bit number into the backend's tables; 0 is
+// none. Handles are never reused, so a stale handle (a canvas keeps one as
+// text) is simply unknown, and every call given an unknown handle fails by its
+// result and changes nothing. A window (form or picture box) has one HWND and
+// one HDC from its load to its unload. Another program's window gets a handle
+// too (GetForegroundWindow), one for each window, valid for window calls only.
+//
+// Ownership. Whoever creates a region or brush deletes it with DeleteObject,
+// unless it hands the region to a window with SetWindowRgn: the window then
+// owns it, frees it when it is replaced or the window goes, may not be changed
+// or handed over again through its handle, and DeleteObject on it fails (0).
+// The region calls may still read it. A brush selected into a DC stays alive:
+// DeleteObject on it fails (0) until another brush is selected there or the
+// window goes. Every DC starts with the stock white brush selected, which is
+// never freed (deleting it succeeds and does nothing). A region selected as a
+// DC's clip is copied: the caller keeps its region and may delete it at once.
 //
 // Region coordinates are pixels relative to the window's top-left corner;
-// rectangles exclude their right and bottom edges.
+// rectangles exclude their right and bottom edges. A window's region is its
+// shape on screen and for input: outside it nothing shows and clicks reach
+// whatever lies below. FillRgn paints into the window's drawing like the forms
+// layer's drawing calls, through the DC's clip, and is shown at the next repaint.
+//
+// Stacking. SetWindowPos with HWND_TOPMOST puts a top-level window into the
+// topmost band, above every other window; within the band the latest call is
+// on top. This holds with or without a window manager.
+//
+// Blocking. SendMessageA(WM_NCLBUTTONDOWN, HTCAPTION) runs the move loop: the
+// window follows the pointer, other events are handled meanwhile, and the call
+// returns when the left button is released (at once if it is not down).
+// Sleep blocks the thread and handles no event.
 #pragma once
 
 #include <cstdint>
@@ -126,7 +149,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
 HWND GetForegroundWindow();
 BOOL SetForegroundWindow(HWND window);
 
-// System.
+// System. SM_CYFULLSCREEN + SM_CYCAPTION is the y of the work area's bottom
+// edge, and follows the desktop when it changes. The full-window-drag setting
+// is kept per process: the program writes no files.
 int GetSystemMetrics(int index);
 BOOL SystemParametersInfoA(UINT action, UINT param, void* value, UINT winIni);
 BOOL ReleaseCapture();
@@ -140,9 +165,6 @@ int WindowOwnedRegions(); // the regions that windows own
 int LiveBrushes();       // brushes created and not yet deleted
 std::vector<RECT> RegionRects(HRGN region); // y-x banded, non-overlapping
 bool IsRegion(HRGN region);
-// The X window id behind a handle, for tests that talk to the X server.
-std::uint32_t NativeWindow(HWND window);
-HWND WindowFromNative(std::uint32_t xid);
 } // namespace diag
 
 } // namespace win32

@@ -2,6 +2,8 @@
 // requests to close that come from outside.
 #include "platform/qt/backend.h"
 
+#include "common/scale.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
@@ -19,24 +21,6 @@
 #endif
 
 namespace forms {
-
-ScaleChoice ChooseScale(double dpi)
-{
-    if (!(dpi > 0))
-        dpi = 96;
-    std::optional<ScaleChoice> best;
-    for (int factor = 1;; ++factor) {
-        const double tpp = 1440.0 * factor / dpi;
-        if (tpp > 15 + 1e-9)
-            break;
-        if (std::abs(tpp - std::round(tpp)) < 1e-9)
-            best = ScaleChoice { static_cast<double>(factor), static_cast<float>(std::round(tpp)) };
-    }
-    if (best)
-        return *best;
-    // No whole factor gives a whole value: take the factor that gives exactly 15.
-    return ScaleChoice { 15.0 * dpi / 1440.0, 15.0F };
-}
 
 namespace {
 
@@ -102,11 +86,10 @@ bool Initialise(int argc, char** argv)
         std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
         return false;
     }
-    const ScaleChoice scale = ChooseScale(display.dpi.value_or(96));
-    detail::Current().twipsPerPixel = scale.twipsPerPixel;
-    detail::Current().scaleFactor = scale.factor;
+    const scale::Choice scale = scale::ChooseScale(display.dpi.value_or(96));
+    detail::Current().twipsPerPixel = static_cast<float>(scale.twipsPerPixel);
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale.factor, 'g', 6));
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale.factor));
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
 
@@ -125,9 +108,6 @@ bool Initialise(int argc, char** argv)
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
 
-    detail::Handles& table = detail::Table();
-    table.stockBrush = table.NewHandle();
-    table.brushes[table.stockBrush] = 0x00FFFFFF;
     return true;
 }
 

@@ -1,6 +1,6 @@
 // Design-time controls: images, labels, lines, buttons, timers and menus.
 #include "platform/qt/backend.h"
-
+#include "platform/qt/window_backend.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -45,7 +45,7 @@ const Picture& Image::PictureRef()
 void Image::Create(detail::WindowBackend& window)
 {
     if (!m_design.picture.IsNull())
-        window.images.push_back({ QPointF(ToPx(m_design.left), ToPx(m_design.top)), m_design.picture.data()->image });
+        window.Widget()->AddImage(QPointF(ToPx(m_design.left), ToPx(m_design.top)), m_design.picture.data()->image);
 }
 
 void Image::Destroy() {}
@@ -63,7 +63,7 @@ std::string Label::Caption()
 
 void Label::Create(detail::WindowBackend& window)
 {
-    auto* label = new QLabel(QString::fromStdString(m_design.caption), window.widget.data());
+    auto* label = new QLabel(QString::fromStdString(m_design.caption), window.Widget());
     label->setObjectName(QString::fromStdString(Name()));
     label->setFont(detail::ToQFont(m_design.font.value_or(Font {})));
     label->setGeometry(ToRect(m_design.left, m_design.top, m_design.width, m_design.height));
@@ -82,8 +82,8 @@ LineControl::LineControl(Form* parent, std::string name, Design design, int inde
 void LineControl::Create(detail::WindowBackend& window)
 {
     const double tpp = detail::Current().twipsPerPixel;
-    window.lines.push_back({ QPointF(m_design.x1 / tpp, m_design.y1 / tpp), QPointF(m_design.x2 / tpp, m_design.y2 / tpp),
-                             detail::ToQColor(m_design.borderColor), m_design.borderWidth });
+    window.Widget()->AddLine(QPointF(m_design.x1 / tpp, m_design.y1 / tpp), QPointF(m_design.x2 / tpp, m_design.y2 / tpp),
+                             detail::ToQColor(m_design.borderColor), m_design.borderWidth);
 }
 
 void LineControl::Destroy() {}
@@ -95,13 +95,13 @@ CommandButton::CommandButton(Form* parent, std::string name, Design design, int 
 
 void CommandButton::Create(detail::WindowBackend& window)
 {
-    auto* button = new QPushButton(QString::fromStdString(m_design.caption), window.widget.data());
+    auto* button = new QPushButton(QString::fromStdString(m_design.caption), window.Widget());
     button->setObjectName(QString::fromStdString(Name()));
     button->setGeometry(ToRect(m_design.left, m_design.top, m_design.width, m_design.height));
     button->setFont(detail::ToQFont(Font {}));
     if (m_design.isDefault) {
         button->setDefault(true);
-        window.defaultButton = button;
+        window.Widget()->SetDefaultButton(button);
     }
     QObject::connect(button, &QPushButton::clicked, button, [this] {
         if (Click)
@@ -141,7 +141,7 @@ void Timer::Create(detail::WindowBackend& window)
 {
     m_state = m_design;
     m_backend = std::make_unique<Backend>();
-    auto* timer = new QTimer(window.widget.data());
+    auto* timer = new QTimer(window.Widget());
     timer->setTimerType(Qt::PreciseTimer);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, timer, [this] {

@@ -1,5 +1,6 @@
 // Forms, picture boxes and their drawing on Qt widgets.
 #include "platform/qt/backend.h"
+#include "platform/qt/window_backend.h"
 
 #include "common/numbers.h"
 
@@ -60,73 +61,56 @@ using detail::ToPx;
 using detail::ToTwips;
 float Tpp() { return Current().twipsPerPixel; }
 
-// A painter on a window's drawing, clipped to the region selected on its hDC.
-class DrawingPainter : public QPainter {
-public:
-    explicit DrawingPainter(WindowBackend& w) : QPainter(&w.DrawOn()), m_window(w)
-    {
-        if (w.clip)
-            setClipRegion(*w.clip);
-    }
-    ~DrawingPainter()
-    {
-        end();
-        if (m_window.widget)
-            m_window.widget->update();
-    }
-
-private:
-    WindowBackend& m_window;
-};
+using Painter = detail::Surface::Painter;
 
 } // namespace
 
 // --- DrawingWindow ----------------------------------------------------------
 
-win32::HWND DrawingWindow::hWnd() { return Window().hwnd; }
-win32::HDC DrawingWindow::hDC() { return Window().hdc; }
+win32::HWND DrawingWindow::hWnd() { return Window().Hwnd(); }
+win32::HDC DrawingWindow::hDC() { return Window().Hdc(); }
 
-float DrawingWindow::Left() { auto& w = Window(); return ToTwips(w.form ? w.widget->frameGeometry().x() : w.widget->x()); }
-float DrawingWindow::Top() { auto& w = Window(); return ToTwips(w.form ? w.widget->frameGeometry().y() : w.widget->y()); }
-float DrawingWindow::Width() { auto& w = Window(); return ToTwips(w.form ? w.widget->frameGeometry().width() : w.widget->width()); }
-float DrawingWindow::Height() { auto& w = Window(); return ToTwips(w.form ? w.widget->frameGeometry().height() : w.widget->height()); }
+float DrawingWindow::Left() { auto& w = Window(); return ToTwips(w.OwnerForm() ? w.Widget()->frameGeometry().x() : w.Widget()->x()); }
+float DrawingWindow::Top() { auto& w = Window(); return ToTwips(w.OwnerForm() ? w.Widget()->frameGeometry().y() : w.Widget()->y()); }
+float DrawingWindow::Width() { auto& w = Window(); return ToTwips(w.OwnerForm() ? w.Widget()->frameGeometry().width() : w.Widget()->width()); }
+float DrawingWindow::Height() { auto& w = Window(); return ToTwips(w.OwnerForm() ? w.Widget()->frameGeometry().height() : w.Widget()->height()); }
 
-void DrawingWindow::SetLeft(float v) { auto& w = Window(); w.widget->move(ToPx(v), w.widget->pos().y()); }
-void DrawingWindow::SetTop(float v) { auto& w = Window(); w.widget->move(w.widget->pos().x(), ToPx(v)); }
+void DrawingWindow::SetLeft(float v) { auto& w = Window(); w.Widget()->move(ToPx(v), w.Widget()->pos().y()); }
+void DrawingWindow::SetTop(float v) { auto& w = Window(); w.Widget()->move(w.Widget()->pos().x(), ToPx(v)); }
 
 void DrawingWindow::SetWidth(float v)
 {
     auto& w = Window();
-    const int frame = w.form ? w.widget->frameGeometry().width() - w.widget->width() : 0;
-    w.widget->resize(std::max(0, ToPx(v) - frame), w.widget->height());
-    w.ResizeImage(); // a hidden widget hears of its new size only when shown
+    const int frame = w.OwnerForm() ? w.Widget()->frameGeometry().width() - w.Widget()->width() : 0;
+    w.Widget()->resize(std::max(0, ToPx(v) - frame), w.Widget()->height());
+    w.Drawing().FitWidget(); // a hidden widget hears of its new size only when shown
 }
 
 void DrawingWindow::SetHeight(float v)
 {
     auto& w = Window();
-    const int frame = w.form ? w.widget->frameGeometry().height() - w.widget->height() : 0;
-    w.widget->resize(w.widget->width(), std::max(0, ToPx(v) - frame));
-    w.ResizeImage();
+    const int frame = w.OwnerForm() ? w.Widget()->frameGeometry().height() - w.Widget()->height() : 0;
+    w.Widget()->resize(w.Widget()->width(), std::max(0, ToPx(v) - frame));
+    w.Drawing().FitWidget();
 }
 
 void DrawingWindow::Move(float left, float top)
 {
     auto& w = Window();
-    w.widget->move(ToPx(left), ToPx(top));
+    w.Widget()->move(ToPx(left), ToPx(top));
 }
 
 bool DrawingWindow::Visible()
 {
     auto& w = Window();
-    return w.form ? w.widget->isVisible() : m_drawing.visible;
+    return w.OwnerForm() ? w.Widget()->isVisible() : m_drawing.visible;
 }
 
 void DrawingWindow::SetVisible(bool visible)
 {
     auto& w = Window();
     m_drawing.visible = visible;
-    w.widget->setVisible(visible);
+    w.Widget()->setVisible(visible);
 }
 
 Colour DrawingWindow::BackColor() { EnsureLoaded(); return m_drawing.backColor; }
@@ -135,7 +119,7 @@ void DrawingWindow::SetBackColor(Colour colour)
 {
     auto& w = Window();
     m_drawing.backColor = colour;
-    w.ClearImage(colour);
+    w.Drawing().Clear(colour);
 }
 
 Colour DrawingWindow::ForeColor() { EnsureLoaded(); return m_drawing.foreColor; }
@@ -151,7 +135,7 @@ void DrawingWindow::SetCurrentY(float v) { EnsureLoaded(); m_drawing.currentY = 
 void DrawingWindow::Cls()
 {
     auto& w = Window();
-    w.ClearImage(m_drawing.backColor);
+    w.Drawing().Clear(m_drawing.backColor);
     m_drawing.currentX = 0;
     m_drawing.currentY = 0;
 }
@@ -160,7 +144,7 @@ void DrawingWindow::Line(float x1, float y1, float x2, float y2, Colour colour)
 {
     auto& w = Window();
     const QPoint a = ToPixels(x1, y1), b = ToPixels(x2, y2);
-    DrawingPainter p(w);
+    Painter p(w.Drawing());
     if (a.x() == b.x() || a.y() == b.y()) {
         // Straight lines cover every pixel from end to end, both ends included.
         p.fillRect(QRect(a, b).normalized(), ToQColor(colour));
@@ -181,7 +165,7 @@ void DrawingWindow::Print(const std::string& text)
     const float tpp = Tpp();
     const QPoint at(static_cast<int>(std::floor(m_drawing.currentX / tpp)), static_cast<int>(std::floor(m_drawing.currentY / tpp)));
     {
-        DrawingPainter p(w);
+        Painter p(w.Drawing());
         p.setFont(font);
         p.setPen(ToQColor(m_drawing.foreColor));
         p.drawText(QPoint(at.x(), at.y() + metrics.ascent()), QString::fromStdString(text));
@@ -206,11 +190,9 @@ void DrawingWindow::PaintPicture(const Picture& picture, float x, float y, std::
     if (picture.IsNull())
         throw RuntimeError(481, "Invalid picture");
     // Wholly outside the drawing or its clip (as the lane's unused slots are): nothing to draw.
-    QRect target(ToPixels(x, y), QSize(picture.WidthPx(), picture.HeightPx()));
-    target &= QRect(QPoint(0, 0), w.widget->size());
-    if (target.isEmpty() || (w.clip && !w.clip->intersects(target)))
+    if (!w.Drawing().Reaches(QRect(ToPixels(x, y), QSize(picture.WidthPx(), picture.HeightPx()))))
         return;
-    DrawingPainter p(w);
+    Painter p(w.Drawing());
     if (rasterOp == win32::SRCCOPY)
         p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(ToPixels(x, y), picture.data()->image);
@@ -252,7 +234,7 @@ void Form::LoadNow()
     }
     m_window = std::make_unique<detail::WindowBackend>(*this, this, nullptr, flags);
     auto& w = *m_window;
-    auto* widget = w.widget.data();
+    auto* widget = w.Widget();
     widget->setWindowTitle(QString::fromStdString(m_caption));
     if (!m_design.icon.IsNull())
         widget->setWindowIcon(QIcon(QPixmap::fromImage(m_design.icon.data()->image)));
@@ -271,7 +253,7 @@ void Form::LoadNow()
         at = screen.center() - QPoint(size.width() / 2, size.height() / 2);
     }
     widget->move(at);
-    w.ResizeImage();
+    w.Drawing().FitWidget();
 
     LoadedForms().push_back(this);
     for (detail::Control* c : m_controls)
@@ -298,7 +280,7 @@ void Form::SetCaption(const std::string& caption)
 {
     auto& w = Window();
     m_caption = caption;
-    w.widget->setWindowTitle(QString::fromStdString(caption));
+    w.Widget()->setWindowTitle(QString::fromStdString(caption));
 }
 
 std::string Form::Tag() { EnsureLoaded(); return m_tag; }
@@ -309,28 +291,28 @@ void Form::Show(bool modal)
     auto& w = Window();
     m_drawing.visible = true;
     if (!modal) {
-        w.widget->show();
+        w.Widget()->show();
         return;
     }
-    QPointer<detail::SurfaceWidget> widget = w.widget;
+    QPointer<detail::SurfaceWidget> widget = w.Widget();
     widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
     widget->raise();
     widget->activateWindow();
     QEventLoop loop;
-    w.modalLoop = &loop;
+    w.SetModalLoop(&loop);
     loop.exec();
-    if (m_window && m_window->modalLoop == &loop)
-        m_window->modalLoop = nullptr;
+    if (m_window && m_window->ModalLoop() == &loop)
+        m_window->SetModalLoop(nullptr);
 }
 
 void Form::Hide()
 {
     auto& w = Window();
     m_drawing.visible = false;
-    w.widget->hide();
-    if (w.modalLoop)
-        w.modalLoop->quit();
+    w.Widget()->hide();
+    if (w.ModalLoop())
+        w.ModalLoop()->quit();
 }
 
 PictureBox& Form::AddPictureBox(const std::string& name)
@@ -382,11 +364,11 @@ PictureBox::PictureBox(Form& parent, std::string name) : m_parent(parent), m_nam
     m_designDrawing.backColor = 0x00F0F0F0;
     m_drawing = m_designDrawing;
     auto& parentWindow = parent.Window();
-    m_window = std::make_unique<detail::WindowBackend>(*this, nullptr, parentWindow.widget.data(), Qt::Widget);
+    m_window = std::make_unique<detail::WindowBackend>(*this, nullptr, parentWindow.Widget(), Qt::Widget);
     // A new control sits at its container's top-left corner.
-    m_window->widget->setGeometry(0, 0, ToPx(1215), ToPx(1215));
-    m_window->ResizeImage();
-    m_window->widget->show();
+    m_window->Widget()->setGeometry(0, 0, ToPx(1215), ToPx(1215));
+    m_window->Drawing().FitWidget();
+    m_window->Widget()->show();
 }
 
 PictureBox::~PictureBox() = default;
@@ -394,8 +376,8 @@ PictureBox::~PictureBox() = default;
 void PictureBox::EnsureLoaded() { m_parent.EnsureLoaded(); }
 detail::WindowBackend& PictureBox::Window() { return *m_window; }
 
-void PictureBox::SetAppearance(int v) { m_appearance = v; m_window->widget->update(); }
-void PictureBox::SetBorderStyle(int v) { m_borderStyle = v; m_window->widget->update(); }
+void PictureBox::SetAppearance(int v) { m_appearance = v; m_window->Widget()->update(); }
+void PictureBox::SetBorderStyle(int v) { m_borderStyle = v; m_window->Widget()->update(); }
 
 void PictureBox::SetContainer(Form& form)
 {
@@ -437,11 +419,8 @@ namespace {
 // exposed to us yet: its first paint is still to come.
 bool AwaitingFirstPaint(const WindowBackend& w)
 {
-    QWidget* widget = w.widget;
-    if (!widget || !widget->isWindow() || !widget->isVisible())
-        return false;
-    if (w.windowRegion != 0 &&
-        Table().regions.at(w.windowRegion).region.intersected(QRect(QPoint(0, 0), widget->size())).isEmpty())
+    const QWidget* widget = w.Widget();
+    if (!widget || !widget->isWindow() || !widget->isVisible() || !w.ShapeShowsAnything())
         return false;
     const QWindow* window = widget->windowHandle();
     return !window || !window->isExposed();
@@ -449,7 +428,7 @@ bool AwaitingFirstPaint(const WindowBackend& w)
 
 bool AnyAwaitingFirstPaint()
 {
-    for (const auto& [h, w] : Table().windows)
+    for (const auto& [h, w] : Table().Windows())
         if (AwaitingFirstPaint(*w))
             return true;
     return false;

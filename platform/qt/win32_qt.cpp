@@ -1,5 +1,7 @@
 // The window, region and system calls on the handle tables and Qt widgets.
 #include "platform/qt/backend.h"
+#include "platform/qt/native.h"
+#include "platform/qt/window_backend.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -14,7 +16,6 @@
 
 namespace win32 {
 
-using forms::detail::Handles;
 using forms::detail::Table;
 using forms::detail::WindowBackend;
 
@@ -27,26 +28,9 @@ int TypeOf(const QRegion& r)
     return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-HRGN NewRegion(QRegion region)
-{
-    Handles& t = Table();
-    const HRGN h = t.NewHandle();
-    t.regions[h] = Handles::Region { std::move(region), 0 };
-    return h;
-}
-
 bool IsIdentity(const XFORM& x)
 {
     return x.eM11 == 1.0F && x.eM12 == 0.0F && x.eM21 == 0.0F && x.eM22 == 1.0F && x.eDx == 0.0F && x.eDy == 0.0F;
-}
-
-// The region calls may read a region a window owns, but only the owner may change it.
-Handles::Region* Readable(HRGN h) { return Table().FindRegion(h); }
-
-Handles::Region* Writable(HRGN h)
-{
-    Handles::Region* r = Table().FindRegion(h);
-    return r && r->owner == 0 ? r : nullptr;
 }
 
 } // namespace
@@ -75,75 +59,66 @@ HRGN ExtCreateRegion(const XFORM* transform, DWORD count, const void* data)
         if (r.left < r.right && r.top < r.bottom)
             region += QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
     }
-    return NewRegion(std::move(region));
+    return Table().AddRegion(std::move(region));
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
     if (left < right && top < bottom)
-        return NewRegion(QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))));
-    return NewRegion(QRegion());
+        return Table().AddRegion(QRegion(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1))));
+    return Table().AddRegion(QRegion());
 }
 
 int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode)
 {
-    Handles::Region* dst = Writable(destination);
-    Handles::Region* a = Readable(source1);
+    QRegion* dst = Table().Writable(destination);
+    const QRegion* a = Table().Readable(source1);
     if (!dst || !a)
         return ERROR;
     if (mode == RGN_COPY) {
-        dst->region = a->region;
-        return TypeOf(dst->region);
+        *dst = *a;
+        return TypeOf(*dst);
     }
-    Handles::Region* b = Readable(source2);
+    const QRegion* b = Table().Readable(source2);
     if (!b)
         return ERROR;
     switch (mode) {
-    case RGN_AND: dst->region = a->region.intersected(b->region); break;
-    case RGN_OR: dst->region = a->region.united(b->region); break;
-    case RGN_XOR: dst->region = a->region.xored(b->region); break;
-    case RGN_DIFF: dst->region = a->region.subtracted(b->region); break;
+    case RGN_AND: *dst = a->intersected(*b); break;
+    case RGN_OR: *dst = a->united(*b); break;
+    case RGN_XOR: *dst = a->xored(*b); break;
+    case RGN_DIFF: *dst = a->subtracted(*b); break;
     default: return ERROR;
     }
-    return TypeOf(dst->region);
+    return TypeOf(*dst);
 }
 
 int OffsetRgn(HRGN region, int dx, int dy)
 {
-    Handles::Region* r = Writable(region);
+    QRegion* r = Table().Writable(region);
     if (!r)
         return ERROR;
-    r->region.translate(dx, dy);
-    return TypeOf(r->region);
+    r->translate(dx, dy);
+    return TypeOf(*r);
 }
 
 int GetWindowRgn(HWND window, HRGN region)
 {
-    WindowBackend* w = Table().Window(window);
-    Handles::Region* target = Writable(region);
-    if (!w || !target || w->windowRegion == 0)
+    const QRegion* shape = Table().WindowRegion(window);
+    QRegion* target = Table().Writable(region);
+    if (!shape || !target)
         return ERROR;
-    target->region = Table().regions.at(w->windowRegion).region;
-    return TypeOf(target->region);
+    *target = *shape;
+    return TypeOf(*target);
 }
 
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
 {
-    Handles& t = Table();
-    WindowBackend* w = t.Window(window);
-    if (!w)
+    WindowBackend* w = Table().Window(window);
+    if (!w || !Table().GiveToWindow(window, region))
         return 0;
-    if (region != 0) {
-        Handles::Region* r = Writable(region);
-        if (!r)
-            return 0;
-        r->owner = window;
-    }
-    t.FreeWindowRegion(*w);
-    w->windowRegion = region;
-    w->ApplyMask();
-    if (redraw && w->widget)
-        w->widget->update();
+    w->ApplyShape();
+    if (redraw && w->Widget())
+        w->Widget()->update();
     return 1;
 }
 
@@ -153,110 +128,76 @@ int SelectClipRgn(HDC dc, HRGN region)
     if (!w)
         return ERROR;
     if (region == 0) {
-        w->clip.reset();
+        w->Drawing().SetClip(std::nullopt);
         return SIMPLEREGION;
     }
-    Handles::Region* r = Readable(region);
+    const QRegion* r = Table().Readable(region);
     if (!r)
         return ERROR;
-    w->clip = r->region; // a copy: the caller keeps its region
-    return TypeOf(*w->clip);
+    w->Drawing().SetClip(*r); // a copy: the caller keeps its region
+    return TypeOf(*r);
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
 {
     if (!brush || brush->lbStyle != BS_SOLID)
         return 0;
-    Handles& t = Table();
-    const HBRUSH h = t.NewHandle();
-    t.brushes[h] = brush->lbColor;
-    return h;
+    return Table().AddBrush(brush->lbColor);
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
 {
-    Handles& t = Table();
-    WindowBackend* w = t.Dc(dc);
-    if (!w || !t.brushes.contains(object))
-        return 0;
-    const HBRUSH previous = w->brush;
-    w->brush = object;
-    return previous;
+    return Table().SelectBrush(dc, object);
 }
 
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush)
 {
-    Handles& t = Table();
-    WindowBackend* w = t.Dc(dc);
-    Handles::Region* r = Readable(region);
-    auto b = t.brushes.find(brush);
-    if (!w || !r || b == t.brushes.end())
+    WindowBackend* w = Table().Dc(dc);
+    const QRegion* r = Table().Readable(region);
+    const std::optional<COLORREF> colour = Table().BrushColour(brush);
+    if (!w || !r || !colour)
         return FALSE;
-    {
-        QPainter p(&w->DrawOn());
-        if (w->clip)
-            p.setClipRegion(*w->clip);
-        for (const QRect& rect : r->region)
-            p.fillRect(rect, forms::detail::ToQColor(b->second));
-    }
-    if (w->widget)
-        w->widget->update();
+    forms::detail::Surface::Painter p(w->Drawing());
+    for (const QRect& rect : *r)
+        p.fillRect(rect, forms::detail::ToQColor(*colour));
     return TRUE;
 }
 
 BOOL DeleteObject(HGDIOBJ object)
 {
-    Handles& t = Table();
-    if (auto r = t.regions.find(object); r != t.regions.end()) {
-        if (r->second.owner != 0)
-            return FALSE; // a window owns it
-        t.regions.erase(r);
-        return TRUE;
-    }
-    if (auto b = t.brushes.find(object); b != t.brushes.end()) {
-        if (object == t.stockBrush)
-            return TRUE;
-        for (const auto& [dc, w] : t.dcs)
-            if (w->brush == object)
-                return FALSE; // still selected
-        t.brushes.erase(b);
-        return TRUE;
-    }
-    return FALSE;
+    return Table().Delete(object) ? TRUE : FALSE;
 }
 
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     WindowBackend* w = Table().Window(window);
-    if (!w || !w->widget)
+    QWidget* widget = w ? w->Widget() : nullptr;
+    if (!widget)
         return FALSE;
-    QWidget* widget = w->widget;
     if (!(flags & SWP_NOMOVE))
         widget->move(x, y);
     if (!(flags & SWP_NOSIZE)) {
         widget->resize(cx, cy);
-        w->ResizeImage();
+        w->Drawing().FitWidget();
     }
     if (flags & SWP_HIDEWINDOW)
         widget->hide();
     if (flags & SWP_SHOWWINDOW)
         widget->show();
-    if (!(flags & SWP_NOZORDER) && insertAfter == HWND_TOPMOST && widget->isWindow()) {
-        w->topmost = true;
+    if (!(flags & SWP_NOZORDER) && insertAfter == HWND_TOPMOST && widget->isWindow())
         forms::detail::x11::KeepAbove(*widget);
-    }
     return TRUE;
 }
 
 HWND GetForegroundWindow()
 {
     const std::uint32_t xid = forms::detail::x11::ActiveWindow();
-    return xid == 0 ? 0 : diag::WindowFromNative(xid);
+    return xid == 0 ? 0 : forms::detail::WindowFromNative(xid);
 }
 
 BOOL SetForegroundWindow(HWND window)
 {
-    const std::uint32_t xid = diag::NativeWindow(window);
+    const std::uint32_t xid = forms::detail::NativeWindow(window);
     if (xid == 0)
         return FALSE;
     forms::detail::x11::Activate(xid);
@@ -360,9 +301,10 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
     WindowBackend* w = Table().Window(window);
-    if (!w || !w->widget || message != WM_NCLBUTTONDOWN || wParam != HTCAPTION || !w->widget->isWindow())
+    forms::detail::SurfaceWidget* widget = w ? w->Widget() : nullptr;
+    if (!widget || message != WM_NCLBUTTONDOWN || wParam != HTCAPTION || !widget->isWindow())
         return 0;
-    MoveLoop loop(*w->widget, w->pressOffset.value_or(QCursor::pos() - w->widget->pos()));
+    MoveLoop loop(*widget, widget->PressOffset().value_or(QCursor::pos() - widget->pos()));
     loop.Run();
     return 0;
 }
@@ -374,53 +316,43 @@ void Sleep(DWORD milliseconds)
 
 namespace diag {
 
-int LiveRegions() { return static_cast<int>(Table().regions.size()); }
-
-int WindowOwnedRegions()
-{
-    int n = 0;
-    for (const auto& [h, r] : Table().regions)
-        n += r.owner != 0 ? 1 : 0;
-    return n;
-}
-
-int LiveBrushes() { return static_cast<int>(Table().brushes.size()) - (Table().stockBrush ? 1 : 0); }
+int LiveRegions() { return Table().RegionCount(); }
+int WindowOwnedRegions() { return Table().WindowOwnedRegionCount(); }
+int LiveBrushes() { return Table().BrushCount(); }
 
 std::vector<RECT> RegionRects(HRGN region)
 {
     std::vector<RECT> out;
-    if (Handles::Region* r = Table().FindRegion(region))
-        for (const QRect& q : r->region)
+    if (const QRegion* r = Table().Readable(region))
+        for (const QRect& q : *r)
             out.push_back(RECT { q.left(), q.top(), q.right() + 1, q.bottom() + 1 });
     return out;
 }
 
-bool IsRegion(HRGN region) { return Table().FindRegion(region) != nullptr; }
-
-std::uint32_t NativeWindow(HWND window)
-{
-    Handles& t = Table();
-    if (WindowBackend* w = t.Window(window))
-        return w->widget ? static_cast<std::uint32_t>(w->widget->window()->winId()) : 0;
-    auto it = t.foreign.find(window);
-    return it == t.foreign.end() ? 0 : it->second;
-}
-
-HWND WindowFromNative(std::uint32_t xid)
-{
-    Handles& t = Table();
-    // internalWinId: a form that never needed a native window has none, and is not this one.
-    for (const auto& [h, w] : t.windows)
-        if (w->widget && w->widget->isWindow() && static_cast<std::uint32_t>(w->widget->internalWinId()) == xid)
-            return h;
-    for (const auto& [h, id] : t.foreign)
-        if (id == xid)
-            return h;
-    const HWND h = t.NewHandle();
-    t.foreign[h] = xid;
-    return h;
-}
+bool IsRegion(HRGN region) { return Table().Readable(region) != nullptr; }
 
 } // namespace diag
 
 } // namespace win32
+
+namespace forms::detail {
+
+using win32::HWND;
+
+std::uint32_t NativeWindow(HWND window)
+{
+    if (WindowBackend* w = Table().Window(window))
+        return w->Widget() ? static_cast<std::uint32_t>(w->Widget()->window()->winId()) : 0;
+    return Table().NativeOfForeign(window).value_or(0);
+}
+
+HWND WindowFromNative(std::uint32_t xid)
+{
+    // internalWinId: a form that never needed a native window has none, and is not this one.
+    for (const auto& [h, w] : Table().Windows())
+        if (w->Widget() && w->Widget()->isWindow() && static_cast<std::uint32_t>(w->Widget()->internalWinId()) == xid)
+            return h;
+    return Table().Foreign(xid);
+}
+
+} // namespace forms::detail

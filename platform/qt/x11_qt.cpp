@@ -3,6 +3,7 @@
 #include "platform/qt/backend.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>

@@ -1,12 +1,15 @@
 #include "platform/forms.h"
 #include "platform/win32.h"
 #include "tests/support/leak_check.h"
+#include "tests/support/modal_driver.h"
+#include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -44,7 +47,7 @@ TEST_F(FormsTest, LifeCycle)
     EXPECT_FALSE(f.IsLoaded());
     EXPECT_TRUE(forms::Forms().empty());
     EXPECT_EQ(f.unloadModes, (std::vector { forms::UnloadMode::FormCode, forms::UnloadMode::FormControlMenu }));
-    EXPECT_EQ(win32::diag::NativeWindow(firstWindow), 0U) << "the window is gone";
+    EXPECT_EQ(xtest::NativeWindow(firstWindow), 0U) << "the window is gone";
 
     // The reference held across the unload is still good; the next touch loads afresh.
     EXPECT_EQ(f.Tag(), "");
@@ -102,17 +105,6 @@ INSTANTIATE_TEST_SUITE_P(Table, GeometryTest,
         GeometryCase { "tie_to_even_up", 3022.5F, 3030 },
         GeometryCase { "fraction_of_a_twip", 3787.5F, 3780 }),
     [](const testing::TestParamInfo<GeometryCase>& info) { return info.param.name; });
-
-TEST(ChooseScale, WholeTwipsPerPixelAtMost15)
-{
-    struct Case { double dpi, factor; float tpp; };
-    for (const Case& c : { Case { 96, 1, 15 }, Case { 120, 1, 12 }, Case { 144, 1, 10 }, Case { 192, 2, 15 },
-                           Case { 240, 2, 12 }, Case { 288, 3, 15 }, Case { 168, 1.75, 15 }, Case { 0, 1, 15 } }) {
-        const forms::ScaleChoice s = forms::ChooseScale(c.dpi);
-        EXPECT_DOUBLE_EQ(s.factor, c.factor) << c.dpi;
-        EXPECT_EQ(s.twipsPerPixel, c.tpp) << c.dpi;
-    }
-}
 
 TEST_F(FormsTest, ScreenAndTwips)
 {
@@ -252,11 +244,12 @@ TEST_F(FormsTest, PictureBoxSitsAtTheFormsCornerWithItsOwnDrawing)
     EXPECT_EQ(f.FindPictureBox("Box"), nullptr) << "run-time controls go with the form";
 }
 
+struct TimerForm : TestForm<7> {
+    forms::Timer timer { this, "Timer1", { .interval = 20, .enabled = false } };
+};
+
 TEST_F(FormsTest, TimerTicksOnlyWhileEnabled)
 {
-    struct TimerForm : TestForm<7> {
-        forms::Timer timer { this, "Timer1", { .interval = 20, .enabled = false } };
-    };
     auto& f = forms::Ref<TimerForm>();
     int ticks = 0;
     f.timer.OnTimer = [&] { ++ticks; };
@@ -278,6 +271,35 @@ TEST_F(FormsTest, TimerTicksOnlyWhileEnabled)
     EXPECT_EQ(ticks, unloaded);
 }
 
+// As the car's tick does: off at the start of the tick, on again at its end.
+// A 30 ms tick at a 50 ms interval keeps the 50 ms grid; a timer that counts
+// afresh from the end of each tick would drift to 80 ms.
+TEST_F(FormsTest, ATickThatTakesTimeKeepsTheTimersSchedule)
+{
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    auto& f = forms::Ref<TimerForm>();
+    f.timer.SetInterval(50);
+    constexpr std::size_t periods = 10;
+    std::vector<Clock::time_point> ticks;
+    f.timer.OnTimer = [&] {
+        f.timer.SetEnabled(false);
+        ticks.push_back(Clock::now());
+        while (Clock::now() - ticks.back() < 30ms) {
+        }
+        if (ticks.size() <= periods)
+            f.timer.SetEnabled(true);
+    };
+    f.timer.SetEnabled(true);
+    ASSERT_TRUE(xtest::ProcessUntil([&] { return ticks.size() > periods; }));
+    // Lateness does not add up on a schedule, so the mean period stays near
+    // the interval even when single ticks come late.
+    const auto mean = (ticks.back() - ticks.front()) / periods;
+    EXPECT_LT(mean, 65ms) << "the schedule was lost";
+    EXPECT_GE(mean, 45ms) << "ticks came faster than the interval";
+    f.timer.OnTimer = nullptr;
+}
+
 TEST_F(FormsTest, PopupMenuRunsTheChosenItem)
 {
     struct MenuForm : TestForm<8> {
@@ -294,9 +316,10 @@ TEST_F(FormsTest, PopupMenuRunsTheChosenItem)
     EXPECT_FALSE(menus.Visible()) << "the menu's form stays hidden";
 
     xtest::Xdo("mousemove 220 220");
-    const int pid = xtest::XdoAsync("sleep 0.5 key Down Down Return");
-    f.PopupMenu(menus.top);
-    xtest::Stop(pid);
+    {
+        const xtest::ModalDriver choose("the popup menu", "key Down Down Return");
+        f.PopupMenu(menus.top);
+    }
     EXPECT_EQ(clicked, std::vector<std::string> { "second" }) << "the separator is skipped";
     EXPECT_FALSE(menus.Visible());
 }
@@ -305,8 +328,10 @@ TEST_F(FormsTest, AMessageBoxShowsTheTextUnderTheTitleWithOneButtonAndNoIcon)
 {
     std::vector<forms::MessageBoxSeen> seen;
     forms::WatchMessageBoxes([&](const forms::MessageBoxSeen& box) { seen.push_back(box); });
-    xtest::ReturnPresser answer;
-    forms::MsgBox("おしまい");
+    {
+        const xtest::ModalDriver answer("the message box", "key Return");
+        forms::MsgBox("おしまい");
+    }
     forms::WatchMessageBoxes(nullptr);
     ASSERT_EQ(seen.size(), 1U) << "modal: it returns once the box has closed";
     EXPECT_EQ(seen[0].title, "Ruvelka");
@@ -324,10 +349,11 @@ TEST_F(FormsTest, ModalShowBlocksUntilUnloaded)
     other.EnsureLoaded();
     dialog.Move(1500, 1500);
     dialog.SetBackColor(0);
-    const int pid = xtest::XdoAsync("sleep 0.5 mousemove 110 110 click 1");
-    dialog.Show(true);
-    unloadedInside = !dialog.IsLoaded();
-    xtest::Stop(pid);
+    {
+        const xtest::ModalDriver click("the modal form", "mousemove 110 110 click 1");
+        dialog.Show(true);
+        unloadedInside = !dialog.IsLoaded();
+    }
     EXPECT_TRUE(unloadedInside);
 }
 

@@ -1,8 +1,10 @@
 #include "platform/forms.h"
 #include "platform/win32.h"
 #include "tests/support/leak_check.h"
+#include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
+#include "tests/support/x_env.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,40 @@ TEST_F(WindowsTest, OwnershipFollowsTheHandOver)
     EXPECT_TRUE(DeleteObject(orphan)) << "a failed hand-over leaves the region with the caller";
 }
 
+// A brush selected into a DC stays alive until it is put back: deleting it
+// fails, and it still paints.
+TEST_F(WindowsTest, FillRgnPaintsThroughTheClipAndASelectedBrushCannotBeDeleted)
+{
+    auto& f = ShownForm<1>(100, 100, 40, 30);
+    const LOGBRUSH red { BS_SOLID, 0x000000FF, 0 };
+    const HBRUSH brush = CreateBrushIndirect(&red);
+    const HGDIOBJ stock = SelectObject(f.hDC(), brush);
+    ASSERT_NE(stock, 0U);
+    EXPECT_FALSE(DeleteObject(brush)) << "selected into a DC";
+
+    const HRGN clip = CreateRectRgn(0, 0, 20, 30);
+    const HRGN area = CreateRectRgn(10, 10, 30, 20);
+    SelectClipRgn(f.hDC(), clip);
+    DeleteObject(clip); // the DC keeps its own copy
+    EXPECT_TRUE(FillRgn(f.hDC(), area, brush)) << "the brush is still alive";
+    SelectClipRgn(f.hDC(), 0);
+    DeleteObject(area);
+    Settle();
+    const xtest::Shot shot = xtest::Grab(100, 100, 40, 30);
+    for (int y = 100; y < 130; ++y)
+        for (int x = 100; x < 140; ++x) {
+            const bool filled = x >= 110 && x < 120 && y >= 110 && y < 120;
+            ASSERT_EQ(shot.At(x, y), filled ? 0xFF0000U : Green) << x << "," << y;
+        }
+
+    EXPECT_EQ(SelectObject(f.hDC(), stock), brush);
+    EXPECT_TRUE(DeleteObject(brush)) << "put back, it is the caller's to delete";
+    const HBRUSH second = CreateBrushIndirect(&red);
+    SelectObject(f.hDC(), second);
+    forms::Unload(f);
+    EXPECT_TRUE(DeleteObject(second)) << "the DC went with its window";
+}
+
 TEST_F(WindowsTest, ShapeOnTheServerFollowsTheRegion)
 {
     auto& f = ShownForm<1>(100, 100, 40, 30);
@@ -84,7 +120,7 @@ TEST_F(WindowsTest, ShapeOnTheServerFollowsTheRegion)
     SetWindowRgn(f.hWnd(), a, TRUE);
     Settle();
 
-    const auto rects = xtest::ShapeRects(diag::NativeWindow(f.hWnd()));
+    const auto rects = xtest::ShapeRects(xtest::NativeWindow(f.hWnd()));
     long area = 0;
     for (const auto& r : rects)
         area += long(r.width) * r.height;
@@ -136,7 +172,7 @@ TEST_F(WindowsTest, TopmostBandKeepsCallOrder)
     auto order = [&] {
         const auto stack = xtest::Stacking();
         auto at = [&](forms::Form& f) {
-            return std::find(stack.begin(), stack.end(), xtest::TopLevel(diag::NativeWindow(f.hWnd()))) - stack.begin();
+            return std::find(stack.begin(), stack.end(), xtest::TopLevel(xtest::NativeWindow(f.hWnd()))) - stack.begin();
         };
         return std::vector<long> { at(a), at(b), at(c) };
     };
@@ -197,6 +233,8 @@ TEST_F(WindowsTest, DragSettingIsKeptInTheProcess)
 // The suite runs with _NET_WORKAREA 0,0,1280,770 on a 1280 x 800 screen.
 TEST_F(WindowsTest, WorkAreaBottomComesFromTheRootPropertyAndFollowsIt)
 {
+    if (xtest::Env().windowManager)
+        GTEST_SKIP() << "a window manager keeps the work area to itself";
     EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION), 770);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
     std::system("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1280,700");
@@ -217,8 +255,8 @@ TEST_F(WindowsTest, ForegroundMovesToAndFromAnotherClient)
     ASSERT_TRUE(SetForegroundWindow(f.hWnd()));
     ASSERT_TRUE(xtest::ProcessUntil([&] { return GetForegroundWindow() == f.hWnd(); }));
 
-    const HWND theirs = diag::WindowFromNative(other);
-    EXPECT_EQ(diag::WindowFromNative(other), theirs) << "one handle for one window";
+    const HWND theirs = xtest::WindowFromNative(other);
+    EXPECT_EQ(xtest::WindowFromNative(other), theirs) << "one handle for one window";
     ASSERT_TRUE(SetForegroundWindow(theirs));
     EXPECT_TRUE(xtest::ProcessUntil([&] { return GetForegroundWindow() == theirs; }));
     EXPECT_EQ(xtest::FocusWindow(), other);

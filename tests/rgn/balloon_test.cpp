@@ -3,6 +3,7 @@
 #include "rgn/mod_RGN_UserFunction.h"
 #include "tests/rgn/fixtures.h"
 #include "tests/rgn/rgn_support.h"
+#include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
 #include "tests/support/x_screen.h"
@@ -150,7 +151,7 @@ TEST_F(Balloon, KeepFocusDecidesWhoHasTheForeground)
     const xtest::ForeignWindow another(400, 300);
     const std::uint32_t other = another.Window();
     ASSERT_NE(other, 0U) << "the other program's window showed";
-    const win32::HWND theirs = win32::diag::WindowFromNative(other);
+    const win32::HWND theirs = xtest::WindowFromNative(other);
 
     win32::SetForegroundWindow(theirs);
     ASSERT_TRUE(xtest::ProcessUntil([&] { return win32::GetForegroundWindow() == theirs; }));

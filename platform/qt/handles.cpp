@@ -1,0 +1,164 @@
+#include "platform/qt/handles.h"
+
+#include <algorithm>
+
+namespace forms::detail {
+
+Handles& Table()
+{
+    // Never destroyed: windows may still name handles while the process ends.
+    static Handles* table = new Handles;
+    return *table;
+}
+
+Handles::Handles() : m_stockBrush(NewHandle())
+{
+    m_brushes[m_stockBrush] = 0x00FFFFFF;
+}
+
+Handles::WindowHandles Handles::AddWindow(WindowBackend& window)
+{
+    const WindowHandles h { NewHandle(), NewHandle() };
+    m_windows[h.hwnd] = WindowEntry { &window, h.hdc };
+    m_dcs[h.hdc] = DcEntry { &window, m_stockBrush };
+    return h;
+}
+
+void Handles::RemoveWindow(win32::HWND hwnd)
+{
+    auto it = m_windows.find(hwnd);
+    if (it == m_windows.end())
+        return;
+    FreeRegionOf(it->second);
+    m_dcs.erase(it->second.hdc);
+    m_windows.erase(it);
+}
+
+WindowBackend* Handles::Window(win32::HWND hwnd) const
+{
+    auto it = m_windows.find(hwnd);
+    return it == m_windows.end() ? nullptr : it->second.window;
+}
+
+WindowBackend* Handles::Dc(win32::HDC hdc) const
+{
+    auto it = m_dcs.find(hdc);
+    return it == m_dcs.end() ? nullptr : it->second.window;
+}
+
+std::vector<std::pair<win32::HWND, WindowBackend*>> Handles::Windows() const
+{
+    std::vector<std::pair<win32::HWND, WindowBackend*>> out;
+    out.reserve(m_windows.size());
+    for (const auto& [h, entry] : m_windows)
+        out.emplace_back(h, entry.window);
+    return out;
+}
+
+win32::HWND Handles::Foreign(std::uint32_t native)
+{
+    for (const auto& [h, id] : m_foreign)
+        if (id == native)
+            return h;
+    const win32::HWND h = NewHandle();
+    m_foreign[h] = native;
+    return h;
+}
+
+std::optional<std::uint32_t> Handles::NativeOfForeign(win32::HWND hwnd) const
+{
+    auto it = m_foreign.find(hwnd);
+    return it == m_foreign.end() ? std::nullopt : std::optional(it->second);
+}
+
+win32::HRGN Handles::AddRegion(QRegion region)
+{
+    const win32::HRGN h = NewHandle();
+    m_regions[h] = Region { std::move(region), 0 };
+    return h;
+}
+
+const QRegion* Handles::Readable(win32::HRGN h) const
+{
+    auto it = m_regions.find(h);
+    return it == m_regions.end() ? nullptr : &it->second.region;
+}
+
+QRegion* Handles::Writable(win32::HRGN h)
+{
+    auto it = m_regions.find(h);
+    return it == m_regions.end() || it->second.owner != 0 ? nullptr : &it->second.region;
+}
+
+bool Handles::GiveToWindow(win32::HWND hwnd, win32::HRGN region)
+{
+    auto window = m_windows.find(hwnd);
+    if (window == m_windows.end() || (region != 0 && !Writable(region)))
+        return false;
+    FreeRegionOf(window->second);
+    if (region != 0)
+        m_regions.at(region).owner = hwnd;
+    window->second.region = region;
+    return true;
+}
+
+const QRegion* Handles::WindowRegion(win32::HWND hwnd) const
+{
+    auto it = m_windows.find(hwnd);
+    return it == m_windows.end() || it->second.region == 0 ? nullptr : Readable(it->second.region);
+}
+
+void Handles::FreeRegionOf(WindowEntry& entry)
+{
+    if (entry.region != 0)
+        m_regions.erase(entry.region);
+    entry.region = 0;
+}
+
+win32::HBRUSH Handles::AddBrush(win32::COLORREF colour)
+{
+    const win32::HBRUSH h = NewHandle();
+    m_brushes[h] = colour;
+    return h;
+}
+
+std::optional<win32::COLORREF> Handles::BrushColour(win32::HBRUSH h) const
+{
+    auto it = m_brushes.find(h);
+    return it == m_brushes.end() ? std::nullopt : std::optional(it->second);
+}
+
+win32::HBRUSH Handles::SelectBrush(win32::HDC hdc, win32::HBRUSH brush)
+{
+    auto dc = m_dcs.find(hdc);
+    if (dc == m_dcs.end() || !m_brushes.contains(brush))
+        return 0;
+    return std::exchange(dc->second.brush, brush);
+}
+
+bool Handles::Delete(win32::HGDIOBJ object)
+{
+    if (auto r = m_regions.find(object); r != m_regions.end()) {
+        if (r->second.owner != 0)
+            return false; // a window owns it
+        m_regions.erase(r);
+        return true;
+    }
+    if (auto b = m_brushes.find(object); b != m_brushes.end()) {
+        if (object == m_stockBrush)
+            return true;
+        const bool selected = std::any_of(m_dcs.begin(), m_dcs.end(), [&](const auto& dc) { return dc.second.brush == object; });
+        if (selected)
+            return false;
+        m_brushes.erase(b);
+        return true;
+    }
+    return false;
+}
+
+int Handles::WindowOwnedRegionCount() const
+{
+    return static_cast<int>(std::count_if(m_regions.begin(), m_regions.end(), [](const auto& r) { return r.second.owner != 0; }));
+}
+
+} // namespace forms::detail

@@ -1,0 +1,60 @@
+// The widget of a form (top level) or picture box (child): it shows the
+// window's drawing with the graphical controls over it, and passes input and
+// close requests to its form.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QPushButton;
+
+namespace forms::detail {
+
+class WindowBackend;
+
+class SurfaceWidget final : public QWidget {
+public:
+    SurfaceWidget(WindowBackend& backend, QWidget* parent, Qt::WindowFlags flags);
+
+    // The window is being torn down: from now on the widget shows nothing of it
+    // and passes nothing on.
+    void Detach() { m_backend = nullptr; }
+
+    // Graphical controls, in forms pixels, painted over the drawing in this order.
+    void AddImage(QPointF at, QImage image) { m_images.push_back({ at, std::move(image) }); }
+    void AddLine(QPointF from, QPointF to, QColor colour, int width) { m_lines.push_back({ from, to, colour, width }); }
+    // The button that Return presses.
+    void SetDefaultButton(QPushButton* button) { m_defaultButton = button; }
+    // Where in the window the last press landed.
+    std::optional<QPoint> PressOffset() const { return m_pressOffset; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Line {
+        QPointF from, to;
+        QColor colour;
+        int width;
+    };
+    struct Image {
+        QPointF at;
+        QImage image;
+    };
+
+    WindowBackend* m_backend; // null once the window is being torn down
+    std::vector<Image> m_images;
+    std::vector<Line> m_lines;
+    QPushButton* m_defaultButton { nullptr };
+    std::optional<QPoint> m_pressOffset;
+};
+
+} // namespace forms::detail

@@ -1,0 +1,25 @@
+// The X server a suite runs on: the density its resources give and whether a
+// window manager is in charge. tests/CMakeLists.txt sets up each server and
+// names it in RUVELKA_TEST_ENV ("dpi=192,wm=openbox"); the suite's main
+// refuses to run on a server that differs, so a test never passes or fails
+// for the wrong reason, and a test decides by these facts, never by its name,
+// where it applies.
+#pragma once
+
+#include <string>
+
+namespace xtest {
+
+struct Environment {
+    int dpi { 96 };              // Xft.dpi, 96 when the server has none
+    bool windowManager { false }; // an EWMH window manager runs
+};
+
+// What the server is, read once.
+const Environment& Env();
+
+// Empty when RUVELKA_TEST_ENV is unset or names the server as it is;
+// otherwise why the two differ.
+std::string EnvironmentMismatch();
+
+} // namespace xtest
