@@ -5,6 +5,7 @@
 #include "game/Form1.h"
 #include "game/Form3.h"
 #include "game/frm_Version.h"
+#include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/x_screen.h"
 
@@ -107,7 +108,7 @@ void RightPressWhileRolling()
     const float before = car.Left();
     {
         // Closed once the menu is up and the car has moved on the screen since.
-        const std::uint32_t carWindow = win32::diag::NativeWindow(car.hWnd());
+        const std::uint32_t carWindow = xtest::NativeWindow(car.hWnd());
         const std::vector<std::uint32_t> windows = xtest::Stacking();
         std::optional<int> underMenu;
         KeyWhen close("Escape", [&] {
