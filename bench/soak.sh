@@ -12,6 +12,8 @@ binary=${2:-build/release/ruvelka}
 seed=${3:-$RANDOM}
 # In a sanitizer build: leaks that live inside the system libraries are not ours.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
+# The suppressions name functions: only the slow unwinder sees their frames.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-fast_unwind_on_malloc=0}
 exec tests/support/with_x.sh --workarea 0,0,1280,770 -- bash -c '
 seconds=$1; binary=$2; seed=$3
 RANDOM=$seed

@@ -28,11 +28,13 @@
 // block of whole device pixels. Colours are 0x00BBGGRR.
 //
 // Drawing. Every form and picture box has a backing image, as large as its
-// window, that always keeps what was drawn (whatever AutoRedraw says). The
-// drawing calls (Cls, Line, Print, PaintPicture) and FillRgn on its hDC
-// change the image at once and never show anything themselves: each schedules
-// a repaint, and the screen shows the image at the next repaint, which happens
-// only when events are processed (DoEvents, a modal loop, or the event loop
+// window in forms pixels, that always keeps what was drawn (whatever
+// AutoRedraw says); where a forms pixel is several device pixels, everything
+// drawn, text included, shows as square blocks of them. The drawing calls
+// (Cls, Line, Print, PaintPicture) and FillRgn on its hDC change the image at
+// once and never show anything themselves: each schedules a repaint, and the
+// screen shows the image at the next repaint, which happens only when events
+// are processed (DoEvents, a modal loop, or the event loop
 // after a handler returns). Setting BackColor and Cls clear the image to the
 // back colour; a resize keeps the drawing at the top-left corner and clears
 // what is new. A clip region selected on the hDC (the layer keeps its own
@@ -42,13 +44,14 @@
 // over the drawing.
 //
 // Events. Handlers (Load, QueryUnload, MouseDown, Timer, Click) run on the GUI
-// thread, one at a time, each to its end: from the event loop, from a nested
-// loop, or inside the call that raises them (Load in the first touch,
-// QueryUnload in Unload, a menu item's Click in PopupMenu). Nothing runs
-// inside any other call. The nested loops are MsgBox, Show(modal), PopupMenu,
-// DoEvents and the move loop of win32::SendMessageA; inside them every event
-// of every form is handled as in the event loop: timers tick, presses reach
-// other windows, repaints happen, unload requests arrive.
+// thread, so never in parallel: from the event loop, from a nested loop, or
+// inside the call that raises them (Load in the first touch, QueryUnload in
+// Unload, a menu item's Click in PopupMenu). A handler runs inside another
+// only where that one calls one of these; nothing runs inside any other call.
+// The nested loops are MsgBox, Show(modal), PopupMenu, DoEvents and the move
+// loop of win32::SendMessageA; inside them every event of every form is
+// handled as in the event loop: timers tick, presses reach other windows,
+// repaints happen, unload requests arrive.
 //
 // DoEvents handles every event that is pending when it is called, and every
 // event that causes (moves, resizes, repaints), then returns without waiting

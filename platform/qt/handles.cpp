@@ -4,6 +4,15 @@
 
 namespace forms::detail {
 
+namespace {
+template <typename Map>
+std::optional<typename Map::mapped_type> Lookup(const Map& map, typename Map::key_type key)
+{
+    auto it = map.find(key);
+    return it == map.end() ? std::nullopt : std::optional(it->second);
+}
+} // namespace
+
 Handles& Table()
 {
     // Never destroyed: windows may still name handles while the process ends.
@@ -36,14 +45,14 @@ void Handles::RemoveWindow(win32::HWND hwnd)
 
 WindowBackend* Handles::Window(win32::HWND hwnd) const
 {
-    auto it = m_windows.find(hwnd);
-    return it == m_windows.end() ? nullptr : it->second.window;
+    const auto entry = Lookup(m_windows, hwnd);
+    return entry ? entry->window : nullptr;
 }
 
 WindowBackend* Handles::Dc(win32::HDC hdc) const
 {
-    auto it = m_dcs.find(hdc);
-    return it == m_dcs.end() ? nullptr : it->second.window;
+    const auto entry = Lookup(m_dcs, hdc);
+    return entry ? entry->window : nullptr;
 }
 
 std::vector<std::pair<win32::HWND, WindowBackend*>> Handles::Windows() const
@@ -65,11 +74,7 @@ win32::HWND Handles::Foreign(std::uint32_t native)
     return h;
 }
 
-std::optional<std::uint32_t> Handles::NativeOfForeign(win32::HWND hwnd) const
-{
-    auto it = m_foreign.find(hwnd);
-    return it == m_foreign.end() ? std::nullopt : std::optional(it->second);
-}
+std::optional<std::uint32_t> Handles::NativeOfForeign(win32::HWND hwnd) const { return Lookup(m_foreign, hwnd); }
 
 win32::HRGN Handles::AddRegion(QRegion region)
 {
@@ -122,11 +127,7 @@ win32::HBRUSH Handles::AddBrush(win32::COLORREF colour)
     return h;
 }
 
-std::optional<win32::COLORREF> Handles::BrushColour(win32::HBRUSH h) const
-{
-    auto it = m_brushes.find(h);
-    return it == m_brushes.end() ? std::nullopt : std::optional(it->second);
-}
+std::optional<win32::COLORREF> Handles::BrushColour(win32::HBRUSH h) const { return Lookup(m_brushes, h); }
 
 win32::HBRUSH Handles::SelectBrush(win32::HDC hdc, win32::HBRUSH brush)
 {

@@ -13,16 +13,13 @@ void Surface::FitWidget()
 {
     if (!m_widget)
         return;
-    const qreal ratio = m_widget->devicePixelRatioF();
-    const QSize size = (m_widget->size() * ratio).expandedTo(QSize(1, 1));
-    if (m_size == size && m_ratio == ratio)
+    const QSize size = m_widget->size().expandedTo(QSize(1, 1));
+    if (m_size == size)
         return;
     m_size = size;
-    m_ratio = ratio;
     if (m_image.isNull())
         return; // still only a colour
     QImage next(size, QImage::Format_RGB32);
-    next.setDevicePixelRatio(ratio);
     next.fill(ToQColor(m_clearColour));
     QPainter p(&next);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -53,14 +50,13 @@ void Surface::ShowOn(QPainter& painter) const
     if (m_image.isNull())
         painter.fillRect(m_widget ? m_widget->rect() : QRect(), ToQColor(m_clearColour));
     else
-        painter.drawImage(QPoint(0, 0), m_image);
+        painter.drawImage(QPoint(0, 0), m_image); // nearest pixel: no smoothing is asked for
 }
 
 QImage& Surface::DrawOn()
 {
     if (m_image.isNull()) {
         m_image = QImage(m_size, QImage::Format_RGB32);
-        m_image.setDevicePixelRatio(m_ratio);
         m_image.fill(ToQColor(m_clearColour));
     }
     m_clean = false;

@@ -1,8 +1,10 @@
 // The drawing of one window: what the drawing calls change and the paint
 // event shows.
 //
-// The backing image has the window's size in device pixels, at its device
-// pixel ratio, so the drawing calls work in forms pixels. A drawing that holds
+// The backing image has the window's size in forms pixels, at a device pixel
+// ratio of 1 whatever the screen's: the paint event enlarges it by the whole
+// scale factor without smoothing, so every forms pixel of the drawing, text
+// included, is a square block of whole device pixels. A drawing that holds
 // nothing but its clear colour is kept as that colour alone (no image) until
 // something is drawn: a screen-wide lane costs nothing until a car parks.
 // Drawing goes only through a Painter, which honours the selected clip and
@@ -27,8 +29,8 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    // Follows the widget's size and device pixel ratio: the drawing stays at
-    // the top-left corner, what is new has the clear colour.
+    // Follows the widget's size: the drawing stays at the top-left corner,
+    // what is new has the clear colour.
     void FitWidget();
     // Everything to one colour; cheap when already clear in it.
     void Clear(Colour colour);
@@ -59,8 +61,7 @@ private:
 
     QPointer<QWidget> m_widget;
     QImage m_image;
-    QSize m_size;        // device pixels
-    qreal m_ratio { 1 };
+    QSize m_size; // forms pixels
     bool m_clean { true }; // nothing drawn since it was cleared to m_clearColour
     Colour m_clearColour;
     std::optional<QRegion> m_clip;

@@ -1,38 +1,150 @@
-// Runs on a display whose Xft.dpi is 192: the layer keeps 15 twips per pixel
-// and draws every pixel of its own as 2 x 2 screen pixels.
+// Runs on a display at one of the densities of the table (tests/CMakeLists.txt
+// runs it at each): every pixel of the layer's own is a square block of whole
+// screen pixels, for a picture, the car, a parked car and the balloon alike.
 #include "platform/forms.h"
+#include "rgn/mod_RGN_Proc.h"
+#include "tests/rgn/rgn_support.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
+#include "tests/support/x_env.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-TEST(ScaleAt192, PixelsAreDrawnTwoByTwo)
+using rgntest::DesktopColour;
+
+struct Density {
+    int dpi;
+    int factor; // screen pixels across one of the layer's pixels
+    float twipsPerPixel;
+};
+
+constexpr Density Densities[] = {
+    { 100, 1, 15 }, { 168, 2, 15 }, { 192, 2, 15 }, { 216, 2, 15 },
+};
+
+// The screen over a rectangle of the layer's pixels, one colour per pixel of
+// the layer's; every screen pixel of a block must have its block's colour.
+class DensityTest : public rgntest::LeakCheckedTest {
+protected:
+    void SetUp() override
+    {
+        const auto* found = std::find_if(std::begin(Densities), std::end(Densities),
+                                         [](const Density& d) { return d.dpi == xtest::Env().dpi; });
+        ASSERT_NE(found, std::end(Densities)) << "no row for " << xtest::Env().dpi << " dpi";
+        here = *found;
+    }
+
+    std::vector<std::uint32_t> Blocks(int x, int y, int width, int height)
+    {
+        const int k = here.factor;
+        const xtest::Shot shot = xtest::Grab(x * k, y * k, width * k, height * k);
+        std::vector<std::uint32_t> out;
+        for (int by = 0; by < height; ++by)
+            for (int bx = 0; bx < width; ++bx) {
+                const std::uint32_t colour = shot.At((x + bx) * k, (y + by) * k);
+                for (int dy = 0; dy < k; ++dy)
+                    for (int dx = 0; dx < k; ++dx)
+                        if (shot.At((x + bx) * k + dx, (y + by) * k + dy) != colour) {
+                            ADD_FAILURE() << "the block of pixel " << bx << "," << by << " is not one colour";
+                            return out;
+                        }
+                out.push_back(colour);
+            }
+        return out;
+    }
+
+    // The car as the library must show it with its top-left corner at (x, y):
+    // its picture inside the silhouette, the desktop around it.
+    void ExpectCarAt(int x, int y)
+    {
+        const auto car = rgntest::ShapePixels(0, 0, 0);
+        const std::vector<std::uint32_t> seen = Blocks(x - 1, y - 1, 19, 13);
+        ASSERT_EQ(seen.size(), 19U * 13U);
+        for (int py = -1; py < 12; ++py)
+            for (int px = -1; px < 18; ++px)
+                ASSERT_EQ(seen[static_cast<std::size_t>((py + 1) * 19 + px + 1)],
+                          car.contains({ px, py }) ? rgntest::CarColour(px, py) : DesktopColour)
+                    << px << "," << py;
+    }
+
+    Density here {};
+};
+
+TEST_F(DensityTest, APictureIsDrawnInWholeBlocks)
 {
-    EXPECT_EQ(forms::Screen::TwipsPerPixelX(), 15);
-    EXPECT_EQ(forms::Screen::Width(), 1280 / 2 * 15) << "the screen in the layer's own pixels";
+    EXPECT_EQ(forms::Screen::TwipsPerPixelX(), here.twipsPerPixel);
+    EXPECT_EQ(forms::Screen::Width(), 1280 / here.factor * here.twipsPerPixel) << "the screen in the layer's own pixels";
 
     static const char* const checker[] = { "3 2 2 1", "r c #FF0000", "b c #0000FF", "rbr", "brb" };
     auto& f = forms::Ref<xtest::TestForm<1>>();
-    f.Move(1500, 1500); // 100 of the layer's pixels: 200 on the screen
-    f.SetWidth(255);
-    f.SetHeight(165);
+    f.Move(100 * here.twipsPerPixel, 100 * here.twipsPerPixel);
+    f.SetWidth(17 * here.twipsPerPixel);
+    f.SetHeight(11 * here.twipsPerPixel);
     f.SetBackColor(forms::RGB(255, 255, 255));
     f.PaintPicture(forms::Picture::FromXpm(checker), 0, 0);
     f.Show();
     xtest::Settle();
-    EXPECT_EQ(f.Width(), 255);
+    EXPECT_EQ(f.Width(), 17 * here.twipsPerPixel);
 
-    const xtest::Shot shot = xtest::Grab(200, 200, 36, 24);
-    // 34 screen pixels of window (the 3 x 2 picture, then white), then the desktop.
-    const std::string white(28, '.');
-    EXPECT_EQ(shot.Picture({ { 0xFF0000, 'r' }, { 0x0000FF, 'b' }, { 0xFFFFFF, '.' }, { 0x000000, ' ' } }).substr(0, 4 * 37),
-              "rrbbrr" + white + "  \n" + "rrbbrr" + white + "  \n" + "bbrrbb" + white + "  \n" + "bbrrbb" + white + "  \n");
-    EXPECT_EQ(shot.At(233, 221), 0xFFFFFFU) << "17 x 11 pixels are 34 x 22 on the screen";
-    EXPECT_EQ(shot.At(234, 200), 0x000000U);
-    EXPECT_EQ(shot.At(200, 222), 0x000000U);
+    const std::vector<std::uint32_t> seen = Blocks(100, 100, 18, 12);
+    ASSERT_EQ(seen.size(), 18U * 12U);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 18; ++x) {
+            std::uint32_t want = x < 17 && y < 11 ? 0xFFFFFF : DesktopColour;
+            if (x < 3 && y < 2)
+                want = (x + y) % 2 == 0 ? 0xFF0000 : 0x0000FF;
+            ASSERT_EQ(seen[static_cast<std::size_t>(y * 18 + x)], want) << x << "," << y;
+        }
+}
+
+TEST_F(DensityTest, TheCarAndAParkedCarAreTheCarInWholeBlocks)
+{
+    auto& car = forms::Ref<xtest::TestForm<1>>();
+    car.Move(100 * here.twipsPerPixel, 100 * here.twipsPerPixel);
+    mod_RGN_Proc::MakeRGNForm(0, car, forms::vbTrue);
+    car.Show();
+
+    auto& lane = forms::Ref<xtest::TestForm<2>>();
+    mod_RGN_Proc::InitRGNCanvas(lane, 1, -1, -1);
+    float x = 300 * here.twipsPerPixel, y = 200 * here.twipsPerPixel;
+    mod_RGN_Proc::AddRGNCanvas(0, lane, x, y);
+    mod_RGN_Proc::ApplyRGNCanvas(lane);
+    lane.Show();
+    xtest::Settle();
+    ExpectCarAt(100, 100);
+    ExpectCarAt(300, 200);
+}
+
+TEST_F(DensityTest, TheBalloonIsInWholeBlocksWithItsTextInside)
+{
+    auto& balloon = forms::Ref<xtest::TestForm<5>>();
+    mod_RGN_Proc::MakeRGNTalkWindow(balloon, "92pt", 100 * here.twipsPerPixel, 100 * here.twipsPerPixel, 0, forms::vbFalse);
+    xtest::Settle();
+    const int left = static_cast<int>(balloon.Left() / here.twipsPerPixel);
+    const int top = static_cast<int>(balloon.Top() / here.twipsPerPixel);
+    const int width = static_cast<int>(balloon.Width() / here.twipsPerPixel);
+    const int text = static_cast<int>(balloon.TextWidth("92pt") / here.twipsPerPixel);
+    EXPECT_EQ(width, text + 15) << "the frame holds the text";
+    const std::vector<std::uint32_t> seen = Blocks(left, top, width, 18);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(width) * 18U);
+    // Ink, where the text is, only inside the body: columns 8 to text + 7, rows 2 to 14.
+    int ink = 0;
+    for (int y = 0; y < 18; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = seen[static_cast<std::size_t>(y * width + x)];
+            const bool body = x >= 8 && x <= text + 7 && y >= 2 && y <= 14;
+            if (body && c != 0xFFFFFF) {
+                ++ink;
+            } else {
+                ASSERT_TRUE(c == 0xFFFFFF || c == 0x000000 || c == DesktopColour) << x << "," << y;
+            }
+        }
+    EXPECT_GT(ink, 10) << "the text shows";
 }
 
 } // namespace

@@ -212,6 +212,8 @@ void RequestClose(std::uint32_t window)
     xcb_flush(Connection());
 }
 
+std::string RootProperty(const char* name) { return Text(Screen()->root, Atom(name)); }
+
 Rect ScreenRect() { return { 0, 0, Screen()->width_in_pixels, Screen()->height_in_pixels }; }
 
 namespace {

@@ -45,6 +45,8 @@ Rect Geometry(std::uint32_t window);
 void RequestClose(std::uint32_t window);
 // Root-window geometry.
 Rect ScreenRect();
+// A property of the root window as bytes; empty when it is not set.
+std::string RootProperty(const char* name);
 
 // Runs xdotool with these arguments and waits for it.
 int Xdo(const std::string& args);
