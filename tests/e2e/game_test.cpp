@@ -327,20 +327,26 @@ void ExpectIconAndRule(const xtest::Rect& r)
 {
     constexpr std::uint32_t Face = 0xF0F0F0;
     constexpr std::uint32_t LineDefault = 0x808080;
-    const xtest::Shot shot = xtest::Grab(r.x, r.y, r.width, r.height);
     int wrong = 0;
     std::string first;
-    auto expect = [&](int x, int y, std::uint32_t colour) {
-        if (shot.At(r.x + x, r.y + y) != colour && wrong++ == 0)
-            first = "first at " + std::to_string(x) + "," + std::to_string(y);
+    auto matches = [&] {
+        const xtest::Shot shot = xtest::Grab(r.x, r.y, r.width, r.height);
+        wrong = 0;
+        auto expect = [&](int x, int y, std::uint32_t colour) {
+            if (shot.At(r.x + x, r.y + y) != colour && wrong++ == 0)
+                first = "first at " + std::to_string(x) + "," + std::to_string(y);
+        };
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                expect(12 + x, 16 + y, IconPixel(x, y).value_or(Face));
+        for (int x = 0; x < r.width; ++x) {
+            expect(x, 58, 0xFFFFFF);
+            expect(x, 59, LineDefault);
+        }
+        return wrong == 0;
     };
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            expect(12 + x, 16 + y, IconPixel(x, y).value_or(Face));
-    for (int x = 0; x < r.width; ++x) {
-        expect(x, 58, 0xFFFFFF);
-        expect(x, 59, LineDefault);
-    }
+    // The dialog is mapped before it has painted; a slow (sanitized) build shows the gap.
+    WaitFor(matches, 3s);
     EXPECT_EQ(wrong, 0) << "pixels unlike the icon and the rule, " << first;
 }
 
