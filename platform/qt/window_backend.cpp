@@ -1,5 +1,7 @@
 #include "platform/qt/window_backend.h"
 
+#include "platform/qt/backend.h"
+
 #include <QEventLoop>
 
 namespace forms::detail {
@@ -20,10 +22,18 @@ WindowBackend::~WindowBackend()
         m_modalLoop->quit();
     if (m_widget) {
         m_widget->Detach();
-        m_widget->hide();
+        HideWidget();
         // Later: the widget may be in the middle of one of its own events.
         m_widget->deleteLater();
     }
+}
+
+void WindowBackend::HideWidget()
+{
+    if (!m_widget)
+        return;
+    x11::WindowGoing(*m_widget);
+    m_widget->hide();
 }
 
 bool WindowBackend::ShapeShowsAnything() const

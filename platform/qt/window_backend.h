@@ -30,6 +30,9 @@ public:
     win32::HWND Hwnd() const { return m_handles.hwnd; }
     win32::HDC Hdc() const { return m_handles.hdc; }
 
+    // Hides the window, handing the keyboard back if it took it.
+    void HideWidget();
+
     // The window's shape on the server follows its region in the handle table.
     void ApplyShape();
     // Whether the window's region leaves anything of it to see.
