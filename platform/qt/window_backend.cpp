@@ -1,5 +1,7 @@
 #include "platform/qt/window_backend.h"
 
+#include "platform/qt/backend.h"
+
 #include <QEventLoop>
 
 namespace forms::detail {
@@ -11,6 +13,7 @@ WindowBackend::WindowBackend(DrawingWindow& owner, Form* form, QWidget* parentWi
       m_surface(*m_widget, owner.m_drawing.backColor),
       m_handles(Table().AddWindow(*this))
 {
+    DropConfigureEchoes();
 }
 
 WindowBackend::~WindowBackend()
