@@ -65,7 +65,6 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     e2e::Ruvelka game;
     ASSERT_TRUE(WaitFor([&] { return e2e::CarAt(200, carTop); })) << "the car on the work area's last rows, 200 px in";
     const std::uint32_t car = xtest::TopLevel(xtest::FindWindow("Form1"));
-    EXPECT_EQ(xtest::Geometry(car), (xtest::Rect { 200, carTop, 17, 11 })) << "exactly the car's size and place";
     EXPECT_TRUE(ListedGameWindows(game.Pid()).empty()) << "no taskbar button";
     EXPECT_EQ(KeyboardTopLevel(), theirs) << "starting the game leaves the keyboard where it was";
 

@@ -29,6 +29,7 @@ done
 fdfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$fdfile" 2>/dev/null &
 xpid=$!
+export WITH_X_SERVER_PID=$xpid # for measurements of the server itself
 wmpid=
 cmpid=
 buspid=
