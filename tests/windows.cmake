@@ -1,6 +1,4 @@
 # The suites of the Windows build, each run under wine on its own Xvfb.
-include(x_server.cmake)
-
 set(WITH_X ${CMAKE_CURRENT_SOURCE_DIR}/support/with_x.sh)
 set(WITH_WINE ${CMAKE_CURRENT_SOURCE_DIR}/support/with_wine.sh)
 # The prefixes, wine's home and each run's copy of its prefix.
@@ -46,12 +44,6 @@ function(add_wine_test name)
 endfunction()
 
 # Pure tests: no display needed, but wine wants its prefix.
-add_executable(pure_tests
-  common/numbers_test.cpp
-  common/scale_test.cpp
-  game/parking_lane_test.cpp
-  rgn/shape_tables_test.cpp)
-target_link_libraries(pure_tests PRIVATE ruvelka_rules ruvelka_rgn_data GTest::gtest_main)
 windows_program(pure_tests)
 add_wine_test(pure SUITE pure_tests)
 
@@ -67,7 +59,7 @@ endforeach()
 include(${CMAKE_CURRENT_SOURCE_DIR}/support/win_support.cmake OPTIONAL)
 
 # A suite under wine: the same test main as on X, which checks its environment.
-function(add_wine_suite name)
+function(add_desktop_suite name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} support/x_main.cpp ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} win_support GTest::gtest)
@@ -78,25 +70,13 @@ if(TARGET foreign_window)
   windows_program(foreign_window)
 endif()
 
+function(add_desktop_test)
+  add_wine_test(${ARGN})
+endfunction()
+
+# The suites need the Win32 backend and the test support on Win32.
 if(TARGET win_support AND TARGET ruvelka_platform)
-  add_wine_suite(platform_tests
-    SOURCES platform/regions_test.cpp platform/windows_test.cpp platform/forms_test.cpp
-    LIBS ruvelka_platform)
-  add_wine_test(platform SUITE platform_tests WORKAREA)
-
-  add_wine_suite(density_tests SOURCES platform/scale_test.cpp LIBS ruvelka_rgn)
-  add_wine_test(platform_at_192_dpi SUITE density_tests DPI 192 BACKGROUND "#336699")
-
-  add_wine_suite(rgn_tests
-    SOURCES rgn/shaped_forms_test.cpp rgn/canvas_test.cpp rgn/balloon_test.cpp
-    LIBS ruvelka_rgn)
-  add_wine_test(rgn SUITE rgn_tests WORKAREA BACKGROUND "#336699")
-  add_wine_suite(rgn_dpi_tests SOURCES rgn/dpi120_test.cpp LIBS ruvelka_rgn)
-  add_wine_test(rgn_at_120_dpi SUITE rgn_dpi_tests DPI 120 BACKGROUND "#336699")
-
-  add_wine_suite(game_tests SOURCES game/form1_test.cpp LIBS ruvelka_game)
-  add_wine_test(game_windows SUITE game_tests WORKAREA BACKGROUND "#336699")
-  add_wine_test(game_windows_at_120_dpi SUITE game_tests DPI 120 WORKAREA BACKGROUND "#336699")
+  include(desktop_suites.cmake)
 endif()
 
 if(TARGET ruvelka)
