@@ -8,6 +8,10 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox
   imagemagick  # import and convert, for looking at the screen by hand
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
+  # The Windows build: mingw-w64 with posix threads, GoogleTest's sources to
+  # build with it, and wine (64-bit only) with the X libraries it only recommends.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+  wine wine64 libxcursor1 libxrender1 libxrandr2 libxi6 libxinerama1 libxfixes3 libxcomposite1 fonts-wine
 )
 
 missing=()

@@ -1,5 +1,7 @@
 // The real ruvelka binary on a 1280 x 800 Xvfb whose work area ends at row 770,
-// played with synthetic mouse and keyboard input.
+// played with synthetic mouse and keyboard input. With RUVELKA_WINE_GAME naming
+// ruvelka.exe, the same game is played under wine: its windows are X windows
+// there too.
 #include "game/parking_lane.h"
 #include "game/substitutes.h"
 #include "tests/rgn/fixtures.h"
@@ -28,6 +30,9 @@ constexpr std::uint32_t Desktop = 0x336699;
 constexpr int CarTop = 770 - 11; // the car's top row: its bottom row is the work area's last
 constexpr int GrabY = CarTop + 2;
 constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
+
+// The Windows program to play under wine instead of the Linux one; null for the Linux one.
+const char* WineGame() { return std::getenv("RUVELKA_WINE_GAME"); }
 
 bool Inside(int x, int y) { return fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#'; }
 
@@ -66,7 +71,10 @@ public:
                 freopen(stderrFile.c_str(), "w", stderr);
             if (!withDisplay)
                 unsetenv("DISPLAY");
-            execl(RUVELKA_BINARY, "ruvelka", static_cast<char*>(nullptr));
+            if (const char* exe = WineGame())
+                execlp("wine", "wine", exe, static_cast<char*>(nullptr));
+            else
+                execl(RUVELKA_BINARY, "ruvelka", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -159,6 +167,14 @@ std::vector<std::uint32_t> NewWindows(const std::vector<std::uint32_t>& before)
         if (std::find(before.begin(), before.end(), w) == before.end())
             out.push_back(w);
     return out;
+}
+
+// Puts the pointer over a window, as a user does before answering it: without
+// a window manager wine gives keys to the window under the pointer.
+void PointAt(std::uint32_t window)
+{
+    const xtest::Rect r = xtest::Geometry(window);
+    xtest::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
 }
 
 TEST(Game, StartsWithOnlyTheCarOnTheBaselineUnderAHandCursor)
@@ -261,6 +277,7 @@ TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
     ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow("Ruvelka")) != 0; }, 6s)) << "おしまい";
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "the crash balloon stays while the message is up";
     EXPECT_TRUE(game.Running());
+    PointAt(message);
     xtest::ReturnPresser answer;
     EXPECT_EQ(game.Status(5s), 0);
 }
@@ -271,12 +288,14 @@ TEST_F(GameTest, ARecordEndTakesTheBalloonAwayBeforeTheMessage)
     Drag({ { 207, GrabY } });
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 5s));
     bool overlap = false;
+    std::uint32_t message = 0;
     ASSERT_TRUE(WaitFor([&] {
-        const bool message = xtest::FindWindow("Ruvelka") != 0;
-        overlap = overlap || (message && xtest::FindWindow(BalloonTitle) != 0);
-        return message;
+        message = xtest::FindWindow("Ruvelka");
+        overlap = overlap || (message != 0 && xtest::FindWindow(BalloonTitle) != 0);
+        return message != 0;
     }, 6s));
     EXPECT_FALSE(overlap);
+    PointAt(message);
     xtest::ReturnPresser answer;
     EXPECT_EQ(game.Status(5s), 0);
 }
@@ -378,6 +397,7 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     EXPECT_GT(at(about), at(xtest::FindWindow("Form2")));
     ExpectIconAndRule(r);
 
+    PointAt(about);
     xtest::Xdo("key Return"); // OK is the default button
     EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
 
@@ -398,6 +418,8 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
 
 TEST(Game, SigtermEndsTheProgramWithoutAsking)
 {
+    if (WineGame())
+        GTEST_SKIP() << "a Windows program has no SIGTERM; its log-off cannot be sent from the X side";
     Ruvelka game;
     game.WaitForStart();
     kill(game.Pid(), SIGTERM);
@@ -406,6 +428,8 @@ TEST(Game, SigtermEndsTheProgramWithoutAsking)
 
 TEST(Game, WithoutADisplayItSaysSoInOneLineAndFails)
 {
+    if (WineGame())
+        GTEST_SKIP() << "under wine the display is wine's to miss, not the program's";
     char path[] = "/tmp/ruvelka-stderr-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
