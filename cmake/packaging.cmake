@@ -16,6 +16,23 @@ set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_PACKAGE_FILE_NAME ruvelka-${PROJECT_VERSION}-win64)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY Ruvelka)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Ruvelka)
+  # A Start-menu entry "Ruvelka" for ruvelka.exe, which sits at the top of
+  # the installed folder.
+  set(CPACK_PACKAGE_EXECUTABLES ruvelka Ruvelka)
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME ruvelka.exe)
+  set(CPACK_NSIS_DISPLAY_NAME Ruvelka)
+  set(CPACK_NSIS_PACKAGE_NAME Ruvelka)
+  # Per machine, in the 64-bit Program Files; a 64-bit installer, since the
+  # default 32-bit stub needs a 32-bit Windows layer to run at all.
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_NSIS_EXECUTABLE ${PROJECT_SOURCE_DIR}/cmake/makensis-amd64.sh)
+  set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
