@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev pkg-config
+  dpkg-dev file lintian nsis  # cpack's .deb (dependencies from dpkg-shlibdeps) and its check; the Windows installer
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox
   imagemagick  # import and convert, for looking at the screen by hand
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
