@@ -1,71 +1,180 @@
 #!/usr/bin/env bash
 # Whole-process figures of ruvelka next to a minimal Qt program that shows one
-# shaped 17 x 11 window, measured in the same run on one Xvfb of the given size:
-#   bench/process_bench.sh [WIDTHxHEIGHT] [IDLE_SECONDS] [STARTS]
-# - start-up: exec to the car's first red pixel on the screen; the two programs
+# shaped 17 x 11 window (bench/minimal_qt), each screen size on its own Xvfb
+# (work area 30 pixels short of the bottom), all sizes in one run:
+#   bench/process_bench.sh [STARTS] [SIZE...]      (default: 9 1280x800 3840x2160)
+# RUVELKA=path/to/ruvelka measures another build of the game.
+#
+# Every figure is what the process pays with its event loop running and the
+# server answering, read from /proc (CPU of all threads in ns from schedstat,
+# memory from status) and from the server (pixmap bytes per client, xrestop):
+# - start-up: exec to the car's first red pixel on the screen; the programs
 #   start in turn, STARTS times each, and the medians are compared;
-# - CPU ticks used while the car waits (utime + stime over IDLE_SECONDS);
-# - peak (VmHWM) and steady (VmRSS) memory after the wait;
-# - ruvelka only: a roll pulled back 100 pixels (1500 twips), from the release
-#   to the balloon, against its ideal of 101 ticks of 50 ms.
+# - idle: CPU and wakeups (context switches of all threads) over 5 s waiting;
+# - memory (anonymous, RSS) and server pixmap bytes after start-up, after one
+#   park and balloon, after eight;
+# - per tick: CPU over the middle of each roll divided by the ticks in it;
+# - per park: CPU from the last ticks of a roll to the balloon on screen
+#   (lane refresh, points, balloon built, shown and painted), ticks taken out;
+# - under a compositor (xcompmgr): the server's own memory growth from before
+#   the program starts to one second after its first red pixel, once the
+#   compositor has made its own screen-sized buffer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-size=${1:-1280x800}
-idle=${2:-10}
-starts=${3:-9}
-width=${size%x*}
-height=${size#*x}
-work=$((height - 30))
 
-exec tests/support/with_x.sh --size "$size" --workarea "0,0,$width,$work" -- bash -c '
-set -euo pipefail
-parkedKb=0
-width=$1; work=$2; idle=$3; starts=$4
+if [ "${1:-}" != --inside ]; then
+  starts=${1:-9}
+  shift || true
+  sizes=("$@")
+  [ ${#sizes[@]} -eq 0 ] && sizes=(1280x800 3840x2160)
+  results=$(mktemp -d)
+  trap 'rm -rf "$results"' EXIT
+  for size in "${sizes[@]}"; do
+    width=${size%x*}
+    height=${size#*x}
+    work=$((height - 30))
+    tests/support/with_x.sh --size "$size" --workarea "0,0,$width,$work" -- \
+      bench/process_bench.sh --inside "$work" "$starts" plain >"$results/$size"
+    tests/support/with_x.sh --size "$size" --workarea "0,0,$width,$work" -- \
+      bench/process_bench.sh --inside "$work" 1 composited >>"$results/$size"
+  done
+  # One row per figure, one column per size.
+  printf '%-52s' figure
+  for size in "${sizes[@]}"; do printf '%24s' "$size"; done
+  echo
+  cut -d= -f1 "$results/${sizes[0]}" | while read -r key; do
+    printf '%-52s' "$key"
+    for size in "${sizes[@]}"; do printf '%24s' "$(grep -m1 "^$key=" "$results/$size" | cut -d= -f2-)"; done
+    echo
+  done
+  exit 0
+fi
+
+work=$2
+starts=$3
+mode=$4
 bin=build/release
-programs=("$bin/ruvelka" "$bin/bench/minimal_qt")
-names=(ruvelka minimal_qt)
+game=${RUVELKA:-$bin/ruvelka}
+minimal=$bin/bench/minimal_qt
 probe() { "$bin/bench/probe" "$@"; }
-declare -A startup
+y=$((work - 9))
+
+# CPU of all threads (ns), wakeups of all threads, and memory (kB).
+cpu() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { print s }'; }
+wakeups() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { print s }'; }
+kb() { awk -v key="$2:" '$1 == key { print $2 }' /proc/"$1"/status; }
+# The server's pixmap bytes for the client whose windows carry this program's name.
+pixmaps() {
+  xrestop -b -m 1 | awk -v name="for $1 " '
+    / - / { mine = index($0 " ", name) > 0 }
+    mine && /pixmap bytes/ { print $4; exit }'
+}
+now() { date +%s%N; }
+ms() { awk -v ns="$1" 'BEGIN { printf "%.2f", ns / 1e6 }'; }
+report() { echo "$1=$2"; }
+
+if [ "$mode" = composited ]; then
+  xcompmgr >/dev/null 2>&1 & comp=$!
+  sleep 1
+  # The compositor makes its own screen-sized buffer when it first paints:
+  # a first program, not measured, pays for it.
+  "$minimal" 2>/dev/null & pid=$!
+  probe red 203 $((work - 10)) 10000 >/dev/null
+  sleep 0.5
+  kill $pid; wait $pid 2>/dev/null || true
+  sleep 0.5
+  for program in "$game" "$minimal"; do
+    name=$(basename "$program")
+    before=$(kb "$WITH_X_SERVER_PID" RssAnon)
+    "$program" 2>/dev/null & pid=$!
+    probe red 203 $((work - 10)) 10000 >/dev/null
+    sleep 1
+    after=$(kb "$WITH_X_SERVER_PID" RssAnon)
+    report "server memory growth at start-up under xcompmgr, $name (kB)" $((after - before))
+    kill $pid; wait $pid 2>/dev/null || true
+    sleep 0.5
+  done
+  kill $comp; wait $comp 2>/dev/null || true
+  exit 0
+fi
 
 # Start-up, in turns.
-for run in $(seq "$starts"); do
-  for i in 0 1; do
-    begin=$(date +%s%N)
-    "${programs[$i]}" 2>/dev/null & pid=$!
+declare -A startup
+for _ in $(seq "$starts"); do
+  for program in "$game" "$minimal"; do
+    begin=$(now)
+    "$program" 2>/dev/null & pid=$!
     seen=$(probe red 203 $((work - 10)) 10000)
-    startup[$i]+="$(( (seen - begin) / 1000 )) "
+    startup[$program]+="$(( (seen - begin) / 1000 )) "
     kill $pid; wait $pid 2>/dev/null || true
     sleep 0.2
   done
 done
-median() { tr " " "\n" <<<"$1" | grep . | sort -n | awk "{a[NR]=\$1} END {printf \"%.1f\", a[int((NR+1)/2)] / 1000}"; }
+median() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] / 1000 }'; }
 
-ticks() { awk "{print \$14 + \$15}" /proc/$1/stat; }
-kb() { awk "/$2/ {print \$2}" /proc/$1/status; }
-for i in 0 1; do
-  "${programs[$i]}" 2>/dev/null & pid=$!
+memory() { # label pid name
+  report "anonymous memory, $1 (kB)" "$(kb "$2" RssAnon)"
+  report "RSS, $1 (kB)" "$(kb "$2" VmRSS)"
+  report "server pixmap bytes, $1" "$(pixmaps "$3")"
+}
+
+# Where to let go of the car (pixels) so that it parks as close as it can at
+# or left of `target`: the game's own rules at 15 twips per pixel, positions
+# realised in whole pixels. Prints the drop position and the moving ticks.
+drop_for() {
+  awk -v target="$1" 'BEGIN {
+    for (L = 199; L >= -8; L--) {
+      left = L * 15; speed = 3000 - left; ticks = 0
+      while (speed > 0) {
+        pos = (left + speed / 20) / 15; speed -= 15; ticks++
+        px = int(pos); if (pos - px > 0.5 || (pos - px == 0.5 && px % 2 == 1)) px++
+        left = px * 15
+      }
+      if (left / 15 > target) break
+      best = L; bestTicks = ticks
+    }
+    print best, bestTicks
+  }'
+}
+
+for program in "$minimal" "$game"; do
+  name=$(basename "$program")
+  "$program" 2>/dev/null & pid=$!
   probe red 203 $((work - 10)) 10000 >/dev/null
   sleep 1
-  t0=$(ticks $pid); sleep "$idle"; t1=$(ticks $pid)
-  steady=$(kb $pid VmRSS); peak=$(kb $pid VmHWM)
-  roll=-
-  if [ $i -eq 0 ]; then
-    y=$((work - 9))
-    xdotool mousemove 208 $y mousedown 1 sleep 0.05 mousemove 150 $y sleep 0.05 mousemove 108 $y mouseup 1
-    released=$(date +%s%N)
-    parked=$(probe window MakeRGNTalkWindowTitle 20000)
-    roll=$(( (parked - released) / 1000000 ))
-    probe window MakeRGNTalkWindowTitle 1 >/dev/null && sleep 3.5
-    parkedKb=$(kb $pid VmRSS)
+  c0=$(cpu $pid); w0=$(wakeups $pid); sleep 5; c1=$(cpu $pid); w1=$(wakeups $pid)
+  report "start-up, $name (ms, median of $starts)" "$(median "${startup[$program]}")"
+  report "idle CPU over 5 s, $name (ms)" "$(ms $((c1 - c0)))"
+  report "idle wakeups over 5 s, $name" $((w1 - w0))
+  memory "$name at start" $pid "$name"
+  if [ "$program" = "$game" ]; then
+    rollCpu=0; rollWall=0; parkNs=()
+    for car in 1 2 3 4 5 6 7 8; do
+      # 25 pixels apart at most: never closer than the contact distance, and
+      # the points stay above 0, so the game goes on after the eighth car.
+      read -r at ticks < <(drop_for $((1000 - 25 * (car - 1))))
+      xdotool mousemove 208 $y mousedown 1 sleep 0.05 mousemove 150 $y sleep 0.05 mousemove $((at + 8)) $y mouseup 1
+      released=$(now)
+      # The middle of the roll: from 0.2 s after the release to three ticks before the park.
+      sleep 0.2; t1=$(now); r1=$(cpu $pid)
+      sleep "$(awk -v n="$ticks" 'BEGIN { print (n - 3) * 0.05 - 0.2 }')"; t2=$(now); r2=$(cpu $pid)
+      tick=$(( (r2 - r1) * 50000000 / (t2 - t1) ))
+      rollCpu=$((rollCpu + r2 - r1)); rollWall=$((rollWall + t2 - t1))
+      balloon=$(probe window MakeRGNTalkWindowTitle 20000)
+      [ $car -eq 1 ] && report "first roll, release to balloon (ms; ideal $(( (ticks + 1) * 50 )))" $(( (balloon - released) / 1000000 ))
+      sleep 0.3; r3=$(cpu $pid)
+      parkNs+=($((r3 - r2 - 3 * tick)))
+      # The balloon stays 3 s; then the car is back at the start.
+      sleep 2.9
+      probe red 203 $((work - 10)) 10000 >/dev/null
+      sleep 0.2
+      [ $car -eq 1 ] && memory "after one park" $pid "$name"
+    done
+    memory "after eight parks" $pid "$name"
+    report "CPU per tick over eight rolls (ms)" "$(awk -v cpu=$rollCpu -v wall=$rollWall 'BEGIN { printf "%.3f", cpu / (wall / 50e6) / 1e6 }')"
+    report "CPU of the first park (ms)" "$(ms "${parkNs[0]}")"
+    report "CPU of later parks, median (ms)" "$(printf '%s\n' "${parkNs[@]:1}" | sort -n | awk '{ a[NR] = $1 } END { printf "%.2f", a[int((NR + 1) / 2)] / 1e6 }')"
   fi
   kill $pid; wait $pid 2>/dev/null || true
-  s[$i]=$(median "${startup[$i]}"); st[$i]=$steady; pk[$i]=$peak
-  echo "${names[$i]}: start-up ${s[$i]} ms (median of $starts), idle CPU ticks $((t1 - t0)) in ${idle} s, steady ${steady} kB, peak ${peak} kB, roll ${roll} ms"
+  sleep 0.3
 done
-lane=$(( width * work * 4 / 1024 ))
-awk -v a="${s[0]}" -v b="${s[1]}" "BEGIN { printf \"start-up ratio: %.2f (target 1.3)\\n\", a / b }"
-echo "steady memory over minimal: $(( st[0] - st[1] )) kB; one lane image is ${lane} kB"
-echo "peak memory over minimal: $(( pk[0] - pk[1] )) kB"
-echo "steady memory over minimal after one park: $(( parkedKb - st[1] )) kB"
-echo "roll ideal: 5050 ms"
-' _ "$width" "$work" "$idle" "$starts"

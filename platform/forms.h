@@ -27,21 +27,22 @@
 // toolkit's scale factor at start-up (common/scale.h), so a forms pixel is a
 // block of whole device pixels. Colours are 0x00BBGGRR.
 //
-// Drawing. Every form and picture box has a backing image, as large as its
-// window in forms pixels, that always keeps what was drawn (whatever
-// AutoRedraw says); where a forms pixel is several device pixels, everything
+// Drawing. Every form and picture box has a drawing, as large as its window
+// in forms pixels, that always keeps what was drawn (whatever AutoRedraw
+// says); how it is stored, and how much of a shaped window the system holds,
+// is the backend's. Where a forms pixel is several device pixels, everything
 // drawn, text included, shows as square blocks of them. The drawing calls
-// (Cls, Line, Print, PaintPicture) and FillRgn on its hDC change the image at
-// once and never show anything themselves: each schedules a repaint, and the
-// screen shows the image at the next repaint, which happens only when events
-// are processed (DoEvents, a modal loop, or the event loop
-// after a handler returns). Setting BackColor and Cls clear the image to the
-// back colour; a resize keeps the drawing at the top-left corner and clears
-// what is new. A clip region selected on the hDC (the layer keeps its own
-// copy) limits every drawing call until another one, or none, is selected.
-// Text is drawn at 1440 / TwipsPerPixel dots per inch, so a font has the size
-// the twips imply. The controls (images, labels, lines, buttons) are shown
-// over the drawing.
+// (Cls, Line, Print, PaintPicture) and FillRgn on its hDC change the drawing
+// at once and never show anything themselves: each schedules a repaint, and
+// the screen shows the drawing at the next repaint, which happens only when
+// events are processed (DoEvents, a modal loop, or the event loop after a
+// handler returns). Setting BackColor and Cls clear the drawing to the back
+// colour; a resize keeps the drawing at the top-left corner and clears what
+// is new. A clip region selected on the hDC (the layer keeps its own copy)
+// limits every drawing call until another one, or none, is selected. Text is
+// drawn at 1440 / TwipsPerPixel dots per inch, so a font has the size the
+// twips imply. The controls (images, labels, lines, buttons) are shown over
+// the drawing.
 //
 // Events. Handlers (Load, QueryUnload, MouseDown, Timer, Click) run on the GUI
 // thread, so never in parallel: from the event loop, from a nested loop, or

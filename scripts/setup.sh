@@ -7,6 +7,7 @@ packages=(
   dpkg-dev file lintian nsis  # cpack's .deb (dependencies from dpkg-shlibdeps) and its check; the Windows installer
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox
   imagemagick  # import and convert, for looking at the screen by hand
+  xrestop xcompmgr  # the benchmarks: X server pixmap bytes per client, and a compositor to measure under
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
   # The Windows build: mingw-w64 with posix threads, GoogleTest's sources to
   # build with it, and wine (64-bit only) with the X libraries it only recommends.

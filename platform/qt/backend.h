@@ -50,6 +50,10 @@ std::function<void(DrawingWindow&, const std::string&)>& PrintObserver();
 // Unload request from outside (window manager, session, signal) on a form.
 void RequestUnload(Form& form, UnloadMode mode);
 
+// From the first window on: the server's echoes of our own moves no longer
+// cost the toolkit's round trips (configure_filter.cpp).
+void DropConfigureEchoes();
+
 // X11 pieces the toolkit does not offer.
 namespace x11 {
 // Whether the display named by DISPLAY answers, and its Xft.dpi if it has one.

@@ -70,34 +70,31 @@ using Painter = detail::Surface::Painter;
 win32::HWND DrawingWindow::hWnd() { return Window().Hwnd(); }
 win32::HDC DrawingWindow::hDC() { return Window().Hdc(); }
 
-float DrawingWindow::Left() { auto& w = Window(); return ToTwips(w.OwnerForm() ? w.Widget()->frameGeometry().x() : w.Widget()->x()); }
-float DrawingWindow::Top() { auto& w = Window(); return ToTwips(w.OwnerForm() ? w.Widget()->frameGeometry().y() : w.Widget()->y()); }
-float DrawingWindow::Width() { auto& w = Window(); return ToTwips(w.OwnerForm() ? w.Widget()->frameGeometry().width() : w.Widget()->width()); }
-float DrawingWindow::Height() { auto& w = Window(); return ToTwips(w.OwnerForm() ? w.Widget()->frameGeometry().height() : w.Widget()->height()); }
+float DrawingWindow::Left() { return ToTwips(Window().FrameGeometry().x()); }
+float DrawingWindow::Top() { return ToTwips(Window().FrameGeometry().y()); }
+float DrawingWindow::Width() { return ToTwips(Window().FrameGeometry().width()); }
+float DrawingWindow::Height() { return ToTwips(Window().FrameGeometry().height()); }
 
-void DrawingWindow::SetLeft(float v) { auto& w = Window(); w.Widget()->move(ToPx(v), w.Widget()->pos().y()); }
-void DrawingWindow::SetTop(float v) { auto& w = Window(); w.Widget()->move(w.Widget()->pos().x(), ToPx(v)); }
+void DrawingWindow::SetLeft(float v) { auto& w = Window(); w.Move(QPoint(ToPx(v), w.Position().y())); }
+void DrawingWindow::SetTop(float v) { auto& w = Window(); w.Move(QPoint(w.Position().x(), ToPx(v))); }
 
 void DrawingWindow::SetWidth(float v)
 {
     auto& w = Window();
-    const int frame = w.OwnerForm() ? w.Widget()->frameGeometry().width() - w.Widget()->width() : 0;
-    w.Widget()->resize(std::max(0, ToPx(v) - frame), w.Widget()->height());
-    w.Drawing().FitWidget(); // a hidden widget hears of its new size only when shown
+    const int frame = w.FrameGeometry().width() - w.Size().width();
+    w.Resize(QSize(std::max(0, ToPx(v) - frame), w.Size().height()));
 }
 
 void DrawingWindow::SetHeight(float v)
 {
     auto& w = Window();
-    const int frame = w.OwnerForm() ? w.Widget()->frameGeometry().height() - w.Widget()->height() : 0;
-    w.Widget()->resize(w.Widget()->width(), std::max(0, ToPx(v) - frame));
-    w.Drawing().FitWidget();
+    const int frame = w.FrameGeometry().height() - w.Size().height();
+    w.Resize(QSize(w.Size().width(), std::max(0, ToPx(v) - frame)));
 }
 
 void DrawingWindow::Move(float left, float top)
 {
-    auto& w = Window();
-    w.Widget()->move(ToPx(left), ToPx(top));
+    Window().Move(QPoint(ToPx(left), ToPx(top)));
 }
 
 bool DrawingWindow::Visible()
@@ -144,7 +141,7 @@ void DrawingWindow::Line(float x1, float y1, float x2, float y2, Colour colour)
 {
     auto& w = Window();
     const QPoint a = ToPixels(x1, y1), b = ToPixels(x2, y2);
-    Painter p(w.Drawing());
+    Painter p(w.Drawing(), QRect(a, b).normalized().adjusted(-1, -1, 1, 1));
     if (a.x() == b.x() || a.y() == b.y()) {
         // Straight lines cover every pixel from end to end, both ends included.
         p.fillRect(QRect(a, b).normalized(), ToQColor(colour));
@@ -165,10 +162,17 @@ void DrawingWindow::Print(const std::string& text)
     const float tpp = Tpp();
     const QPoint at(static_cast<int>(std::floor(m_drawing.currentX / tpp)), static_cast<int>(std::floor(m_drawing.currentY / tpp)));
     {
-        Painter p(w.Drawing());
+        const QString shown = QString::fromStdString(text);
+        const QPoint baseline(at.x(), at.y() + metrics.ascent());
+        // Glyphs may overhang their cell, by less than a line height.
+        const int overhang = metrics.height();
+        const QRect reach = (metrics.boundingRect(shown).translated(baseline) |
+                             QRect(at, QSize(metrics.horizontalAdvance(shown), metrics.height())))
+                                .adjusted(-overhang, -overhang, overhang, overhang);
+        Painter p(w.Drawing(), reach);
         p.setFont(font);
         p.setPen(ToQColor(m_drawing.foreColor));
-        p.drawText(QPoint(at.x(), at.y() + metrics.ascent()), QString::fromStdString(text));
+        p.drawText(baseline, shown);
     }
     // The next Print starts on the following line, at the left edge.
     m_drawing.currentX = 0;
@@ -190,9 +194,10 @@ void DrawingWindow::PaintPicture(const Picture& picture, float x, float y, std::
     if (picture.IsNull())
         throw RuntimeError(481, "Invalid picture");
     // Wholly outside the drawing or its clip (as the lane's unused slots are): nothing to draw.
-    if (!w.Drawing().Reaches(QRect(ToPixels(x, y), QSize(picture.WidthPx(), picture.HeightPx()))))
+    const QRect target(ToPixels(x, y), QSize(picture.WidthPx(), picture.HeightPx()));
+    if (!w.Drawing().Reaches(target))
         return;
-    Painter p(w.Drawing());
+    Painter p(w.Drawing(), target);
     if (rasterOp == win32::SRCCOPY)
         p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(ToPixels(x, y), picture.data()->image);
@@ -245,15 +250,13 @@ void Form::LoadNow()
     const QSize size(ToPx(m_design.width), ToPx(m_design.height));
     if (m_design.borderStyle == 3)
         widget->setFixedSize(size);
-    else
-        widget->resize(size);
+    w.Resize(size);
     QPoint at(ToPx(m_design.left), ToPx(m_design.top));
     if (m_design.startUpPosition == 2) {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         at = screen.center() - QPoint(size.width() / 2, size.height() / 2);
     }
-    widget->move(at);
-    w.Drawing().FitWidget();
+    w.Move(at);
 
     LoadedForms().push_back(this);
     for (detail::Control* c : m_controls)
@@ -366,9 +369,10 @@ PictureBox::PictureBox(Form& parent, std::string name) : m_parent(parent), m_nam
     auto& parentWindow = parent.Window();
     m_window = std::make_unique<detail::WindowBackend>(*this, nullptr, parentWindow.Widget(), Qt::Widget);
     // A new control sits at its container's top-left corner.
-    m_window->Widget()->setGeometry(0, 0, ToPx(1215), ToPx(1215));
-    m_window->Drawing().FitWidget();
+    m_window->Move(QPoint(0, 0));
+    m_window->Resize(QSize(ToPx(1215), ToPx(1215)));
     m_window->Widget()->show();
+    parentWindow.ApplyShape(); // a form with controls keeps its whole window
 }
 
 PictureBox::~PictureBox() = default;

@@ -4,62 +4,66 @@
 
 namespace forms::detail {
 
-Surface::Surface(QWidget& widget, Colour clearColour) : m_widget(&widget), m_clearColour(clearColour)
+Surface::Surface(QWidget& widget, Colour clearColour)
+    : m_widget(&widget), m_size(widget.size()), m_clearColour(clearColour)
 {
-    FitWidget();
 }
 
-void Surface::FitWidget()
+void Surface::Resize(QSize size)
 {
-    if (!m_widget)
-        return;
-    const QSize size = m_widget->size().expandedTo(QSize(1, 1));
-    if (m_size == size)
-        return;
     m_size = size;
-    if (m_image.isNull())
-        return; // still only a colour
-    QImage next(size, QImage::Format_RGB32);
-    next.fill(ToQColor(m_clearColour));
-    QPainter p(&next);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint(0, 0), m_image);
-    p.end();
-    m_image = std::move(next);
+    const QRect kept = m_drawn & QRect(QPoint(), size);
+    if (kept == m_drawn)
+        return;
+    if (kept.isEmpty()) {
+        m_image = QImage();
+        m_drawn = QRect();
+        return;
+    }
+    m_image = m_image.copy(kept.translated(-m_drawn.topLeft()));
+    m_drawn = kept;
 }
 
 void Surface::Clear(Colour colour)
 {
-    // A pass over a possibly screen-sized image: none when it is only a
-    // colour, or already clear in this one.
-    if (!m_image.isNull() && !(m_clean && m_clearColour == colour))
-        m_image.fill(ToQColor(colour));
-    m_clean = true;
+    m_image = QImage();
+    m_drawn = QRect();
     m_clearColour = colour;
     ScheduleRepaint();
 }
 
 bool Surface::Reaches(const QRect& target) const
 {
-    const QRect inside = target & (m_widget ? m_widget->rect() : QRect());
+    const QRect inside = target & QRect(QPoint(), m_size);
     return !inside.isEmpty() && (!m_clip || m_clip->intersects(inside));
 }
 
 void Surface::ShowOn(QPainter& painter) const
 {
-    if (m_image.isNull())
-        painter.fillRect(m_widget ? m_widget->rect() : QRect(), ToQColor(m_clearColour));
-    else
-        painter.drawImage(QPoint(0, 0), m_image); // nearest pixel: no smoothing is asked for
+    const QRect shown = painter.clipBoundingRect().toAlignedRect() & QRect(QPoint(), m_size);
+    if (!m_drawn.contains(shown))
+        painter.fillRect(shown, ToQColor(m_clearColour));
+    if (!m_image.isNull())
+        painter.drawImage(m_drawn.topLeft(), m_image); // nearest pixel: no smoothing is asked for
 }
 
-QImage& Surface::DrawOn()
+QImage& Surface::Cover(const QRect& reach)
 {
-    if (m_image.isNull()) {
-        m_image = QImage(m_size, QImage::Format_RGB32);
-        m_image.fill(ToQColor(m_clearColour));
+    QRect wanted = reach & QRect(QPoint(), m_size);
+    if (m_clip)
+        wanted &= m_clip->boundingRect();
+    if (wanted.isEmpty() || m_drawn.contains(wanted))
+        return m_image.isNull() ? m_nowhere : m_image;
+    const QRect grown = m_drawn.isEmpty() ? wanted : m_drawn.united(wanted);
+    QImage next(grown.size(), QImage::Format_RGB32);
+    next.fill(ToQColor(m_clearColour));
+    if (!m_image.isNull()) {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(m_drawn.topLeft() - grown.topLeft(), m_image);
     }
-    m_clean = false;
+    m_image = std::move(next);
+    m_drawn = grown;
     return m_image;
 }
 
@@ -69,8 +73,15 @@ void Surface::ScheduleRepaint()
         m_widget->update();
 }
 
-Surface::Painter::Painter(Surface& surface) : QPainter(&surface.DrawOn()), m_surface(surface)
+Surface::Painter::Painter(Surface& surface, const QRect& reach) : m_surface(surface)
 {
+    QImage& target = surface.Cover(reach);
+    if (target.isNull())
+        target = QImage(1, 1, QImage::Format_RGB32); // m_nowhere, made once
+    begin(&target);
+    if (&target != &surface.m_image)
+        return; // reaches no pixel of the window: whatever it draws is thrown away
+    translate(-surface.m_drawn.topLeft());
     if (surface.m_clip)
         setClipRegion(*surface.m_clip);
 }

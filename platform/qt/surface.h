@@ -1,14 +1,15 @@
 // The drawing of one window: what the drawing calls change and the paint
 // event shows.
 //
-// The backing image has the window's size in forms pixels, at a device pixel
-// ratio of 1 whatever the screen's: the paint event enlarges it by the whole
-// scale factor without smoothing, so every forms pixel of the drawing, text
-// included, is a square block of whole device pixels. A drawing that holds
-// nothing but its clear colour is kept as that colour alone (no image) until
-// something is drawn: a screen-wide lane costs nothing until a car parks.
-// Drawing goes only through a Painter, which honours the selected clip and
-// schedules the window's repaint when it ends.
+// The drawing is the window's size in forms pixels, but only the part that
+// has been drawn since the last clear is held: one image over the bounding
+// box of what was drawn, grown as drawing reaches further, and the clear
+// colour everywhere else. A screen-wide lane thus holds what its cars cover.
+// The image has a device pixel ratio of 1 whatever the screen's: the paint
+// event enlarges it by the whole scale factor without smoothing, so every
+// forms pixel of the drawing, text included, is a square block of whole
+// device pixels. Drawing goes only through a Painter, which honours the
+// selected clip and schedules the window's repaint when it ends.
 #pragma once
 
 #include "platform/forms.h"
@@ -29,10 +30,10 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    // Follows the widget's size: the drawing stays at the top-left corner,
-    // what is new has the clear colour.
-    void FitWidget();
-    // Everything to one colour; cheap when already clear in it.
+    // The window's new size (forms pixels): the drawing stays at the top-left
+    // corner, what is new has the clear colour.
+    void Resize(QSize size);
+    // Everything to one colour.
     void Clear(Colour colour);
 
     // Limits every later drawing (forms pixels); none: the whole window.
@@ -41,12 +42,15 @@ public:
     // Whether a drawing at `target` (forms pixels) would change anything.
     bool Reaches(const QRect& target) const;
 
-    // In the widget's paint event, with the painter already clipped.
+    // In the widget's paint event, with the painter in forms pixels of the
+    // window and already clipped.
     void ShowOn(QPainter& painter) const;
 
+    // Draws in forms pixels of the window; `reach` holds every pixel the
+    // drawing may change (what lies outside it may be lost).
     class Painter : public QPainter {
     public:
-        explicit Painter(Surface& surface);
+        Painter(Surface& surface, const QRect& reach);
         ~Painter();
         Painter(const Painter&) = delete;
         Painter& operator=(const Painter&) = delete;
@@ -56,13 +60,14 @@ public:
     };
 
 private:
-    QImage& DrawOn(); // the image, made real if it was only a colour
+    QImage& Cover(const QRect& reach); // the image, grown to hold `reach`
     void ScheduleRepaint();
 
     QPointer<QWidget> m_widget;
-    QImage m_image;
     QSize m_size; // forms pixels
-    bool m_clean { true }; // nothing drawn since it was cleared to m_clearColour
+    QImage m_image; // null when nothing is drawn
+    QRect m_drawn; // where m_image lies in the window; empty when nothing is drawn
+    QImage m_nowhere; // the target of a drawing that reaches no pixel
     Colour m_clearColour;
     std::optional<QRegion> m_clip;
 };

@@ -26,9 +26,12 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
         p.fillRect(rect(), Qt::black);
         return;
     }
-    // Only what the window shows: a screen-wide lane window holds a few cars,
-    // and painting all of it would fill a second screen-sized buffer.
-    QRegion visible = event->region();
+    // Everything below is in the window's own forms pixels, of which the
+    // native window may hold only a part.
+    const QPoint offset = m_backend->NativeOffset();
+    p.translate(-offset);
+    // Only what the window shows.
+    QRegion visible = event->region().translated(offset);
     if (const QRegion* shape = Table().WindowRegion(m_backend->Hwnd()))
         visible &= *shape;
     if (visible.isEmpty())
@@ -48,7 +51,7 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
         auto& box = static_cast<PictureBox&>(m_backend->Owner());
         if (box.BorderStyle() == 1) {
             p.setPen(QColor(0x80, 0x80, 0x80));
-            p.drawRect(rect().adjusted(0, 0, -1, -1));
+            p.drawRect(QRect(QPoint(), m_backend->Size()).adjusted(0, 0, -1, -1));
         }
     }
 }
@@ -71,8 +74,9 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event)
     if (event->modifiers() & Qt::ControlModifier) shift |= 2;
     if (event->modifiers() & Qt::AltModifier) shift |= 4;
     const float tpp = Current().twipsPerPixel;
-    const float x = static_cast<float>(event->position().x()) * tpp;
-    const float y = static_cast<float>(event->position().y()) * tpp;
+    const QPointF at = event->position() + QPointF(m_backend->NativeOffset());
+    const float x = static_cast<float>(at.x()) * tpp;
+    const float y = static_cast<float>(at.y()) * tpp;
     RunEvent([&] { form->MouseDown(button, shift, x, y); });
 }
 
@@ -97,7 +101,7 @@ void SurfaceWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_backend)
-        m_backend->Drawing().FitWidget();
+        m_backend->WidgetResized();
 }
 
 } // namespace forms::detail

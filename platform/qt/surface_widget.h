@@ -29,7 +29,7 @@ public:
     void AddLine(QPointF from, QPointF to, QColor colour, int width) { m_lines.push_back({ from, to, colour, width }); }
     // The button that Return presses.
     void SetDefaultButton(QPushButton* button) { m_defaultButton = button; }
-    // Where in the window the last press landed.
+    // Where in the native window the last press landed.
     std::optional<QPoint> PressOffset() const { return m_pressOffset; }
 
 protected:

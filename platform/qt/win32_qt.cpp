@@ -157,7 +157,7 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush)
     const std::optional<COLORREF> colour = Table().BrushColour(brush);
     if (!w || !r || !colour)
         return FALSE;
-    forms::detail::Surface::Painter p(w->Drawing());
+    forms::detail::Surface::Painter p(w->Drawing(), r->boundingRect());
     for (const QRect& rect : *r)
         p.fillRect(rect, forms::detail::ToQColor(*colour));
     return TRUE;
@@ -175,11 +175,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if (!widget)
         return FALSE;
     if (!(flags & SWP_NOMOVE))
-        widget->move(x, y);
-    if (!(flags & SWP_NOSIZE)) {
-        widget->resize(cx, cy);
-        w->Drawing().FitWidget();
-    }
+        w->Move(QPoint(x, y));
+    if (!(flags & SWP_NOSIZE))
+        w->Resize(QSize(cx, cy));
     if (flags & SWP_HIDEWINDOW)
         widget->hide();
     if (flags & SWP_SHOWWINDOW)

@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <optional>
+
 class QEventLoop;
 
 namespace forms::detail {
@@ -30,7 +32,23 @@ public:
     win32::HWND Hwnd() const { return m_handles.hwnd; }
     win32::HDC Hdc() const { return m_handles.hdc; }
 
-    // The window's shape on the server follows its region in the handle table.
+    // Geometry as the forms layer sees it, in forms pixels: the position of
+    // the frame (of the window itself when it has none; a picture box's in its
+    // form), the size without the frame, and the frame's rectangle.
+    QPoint Position() const;
+    QSize Size() const;
+    QRect FrameGeometry() const;
+    void Move(QPoint at);
+    void Resize(QSize size);
+    // Where the native window starts inside the window as the forms layer
+    // sees it: (0, 0) unless the window is cut to its region.
+    QPoint NativeOffset() const { return m_cut ? m_cut->topLeft() : QPoint(); }
+    // The toolkit resized the widget (a window manager, or our own resize).
+    void WidgetResized();
+
+    // The window's shape on the server follows its region in the handle
+    // table, and a borderless top-level window with a region is only as large
+    // on the server as the part of it the region covers.
     void ApplyShape();
     // Whether the window's region leaves anything of it to see.
     bool ShapeShowsAnything() const;
@@ -40,12 +58,18 @@ public:
     QEventLoop* ModalLoop() const { return m_modalLoop; }
 
 private:
+    bool MayCut() const;
+
     DrawingWindow& m_owner;
     Form* m_form;
     QPointer<SurfaceWidget> m_widget;
     Surface m_surface;
     Handles::WindowHandles m_handles;
     QEventLoop* m_modalLoop { nullptr };
+    // The native window's part of the window, when it is not all of it; the
+    // size is then kept here.
+    std::optional<QRect> m_cut;
+    QSize m_size;
 };
 
 } // namespace forms::detail

@@ -24,6 +24,7 @@ done
 fdfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$fdfile" 2>/dev/null &
 xpid=$!
+export WITH_X_SERVER_PID=$xpid # for measurements of the server itself
 wmpid=
 trap '[ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -f "$fdfile"' EXIT
 for _ in $(seq 1 100); do
