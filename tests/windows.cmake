@@ -62,7 +62,7 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/support/win_support.cmake OPTIONAL)
 function(add_desktop_suite name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} support/x_main.cpp ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} win_support GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} win_support GTest::gmock)
   windows_program(${name})
 endfunction()
 
