@@ -16,7 +16,10 @@ set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP NSIS)
-  set(CPACK_PACKAGE_FILE_NAME ruvelka-${PROJECT_VERSION}-win64)
+  # The packages' name without its ending (.zip, .exe), for the tests too:
+  # include(CPack) leaves CPACK_PACKAGE_FILE_NAME as the source package's.
+  set(RUVELKA_WINDOWS_PACKAGE ruvelka-${PROJECT_VERSION}-win64)
+  set(CPACK_PACKAGE_FILE_NAME ${RUVELKA_WINDOWS_PACKAGE})
   set(CPACK_PACKAGE_INSTALL_DIRECTORY Ruvelka)
   set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Ruvelka)
   # A Start-menu entry "Ruvelka" for ruvelka.exe, which sits at the top of

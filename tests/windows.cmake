@@ -89,6 +89,7 @@ if(TARGET ruvelka)
   add_wine_test(e2e PROGRAM ${RUVELKA_HOST_E2E} WORKAREA BACKGROUND "#336699")
   set_property(TEST e2e APPEND PROPERTY ENVIRONMENT
     "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  include(packaging/windows.cmake)
 endif()
 
 # Only system DLLs: the C++ runtime, libgcc and winpthread are linked in.

@@ -5,6 +5,7 @@
 #include "game/parking_lane.h"
 #include "game/substitutes.h"
 #include "tests/rgn/fixtures.h"
+#include "tests/support/icon_pixels.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,6 @@
 #include <unistd.h>
 
 namespace {
-#include "assets/icon.xpm"
-
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t Desktop = 0x336699;
@@ -324,24 +323,6 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
     }
 }
 
-// The program icon's pixels, 0xRRGGBB, or none where it is transparent.
-std::optional<std::uint32_t> IconPixel(int x, int y)
-{
-    int width = 0, height = 0, colours = 0;
-    std::sscanf(icon_xpm[0], "%d %d %d", &width, &height, &colours);
-    const char key = icon_xpm[1 + colours + y][x];
-    for (int i = 1; i <= colours; ++i) {
-        const char* entry = icon_xpm[i];
-        if (entry[0] != key)
-            continue;
-        const char* value = std::strstr(entry, " c ") + 3;
-        if (*value != '#')
-            return std::nullopt; // None
-        return static_cast<std::uint32_t>(std::strtoul(value + 1, nullptr, 16));
-    }
-    return std::nullopt;
-}
-
 // The about box at r as drawn: the program icon at Image1's place, (12, 16)
 // pixels, on the dialog's face; the etched rule across the whole width, white
 // on row 58 with the default line colour right under it.
@@ -360,7 +341,7 @@ void ExpectIconAndRule(const xtest::Rect& r)
         };
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                expect(12 + x, 16 + y, IconPixel(x, y).value_or(Face));
+                expect(12 + x, 16 + y, fixtures::IconPixel(x, y).value_or(Face));
         for (int x = 0; x < r.width; ++x) {
             expect(x, 58, 0xFFFFFF);
             expect(x, 59, LineDefault);
