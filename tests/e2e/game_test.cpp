@@ -1,5 +1,6 @@
-// The real ruvelka binary on a 1280 x 800 Xvfb whose work area ends at row 770,
-// played with synthetic mouse and keyboard input.
+// The real ruvelka binary on an Xvfb of any size whose work area ends short of
+// the bottom (the suite runs at 1280 x 800 and at 3840 x 2160), played with
+// synthetic mouse and keyboard input.
 #include "game/parking_lane.h"
 #include "game/substitutes.h"
 #include "tests/rgn/fixtures.h"
@@ -25,8 +26,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t Desktop = 0x336699;
-constexpr int CarTop = 770 - 11; // the car's top row: its bottom row is the work area's last
-constexpr int GrabY = CarTop + 2;
+const xtest::Rect Screen = xtest::ScreenRect();
+const int WorkBottom = [] { const xtest::Rect w = xtest::WorkArea(); return w.y + w.height; }();
+const int CarTop = WorkBottom - 11; // the car's top row: its bottom row is the work area's last
+const int GrabY = CarTop + 2;
 constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
 
 bool Inside(int x, int y) { return fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#'; }
@@ -116,7 +119,12 @@ void Drag(std::initializer_list<std::pair<int, int>> points, int fromX = 208)
 // The same game played by the rules with a window-free car that realises
 // whole pixels as the car window does.
 struct Oracle {
-    game::FixedDesktop desktop { [] { game::FixedDesktop d; d.workAreaHeight = 770 * 15; return d; }() };
+    game::FixedDesktop desktop { [] {
+        game::FixedDesktop d;
+        d.screenWidth = static_cast<float>(Screen.width * 15);
+        d.workAreaHeight = WorkBottom * 15;
+        return d;
+    }() };
     game::PixelCar car { desktop };
     game::SnappingLane lane { desktop };
     game::ParkingLane rules { desktop, car, lane };
@@ -165,11 +173,11 @@ TEST(Game, StartsWithOnlyTheCarOnTheBaselineUnderAHandCursor)
 {
     Ruvelka game;
     game.WaitForStart();
-    const xtest::Shot screen = xtest::Grab(0, 0, 1280, 800);
+    const xtest::Shot screen = xtest::Grab(0, 0, Screen.width, Screen.height);
     int stray = 0;
-    for (int y = 0; y < 800; ++y)
-        for (int x = 0; x < 1280; ++x) {
-            const bool car = x >= 200 && x < 215 && y >= CarTop && y < 770 && Inside(x - 200, y - CarTop);
+    for (int y = 0; y < Screen.height; ++y)
+        for (int x = 0; x < Screen.width; ++x) {
+            const bool car = x >= 200 && x < 215 && y >= CarTop && y < WorkBottom && Inside(x - 200, y - CarTop);
             if (!car && screen.At(x, y) != Desktop)
                 ++stray;
         }
@@ -291,7 +299,7 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
         if (rolling) {
             Drag({ { 150, GrabY }, { 108, GrabY } });
             std::optional<int> left;
-            ASSERT_TRUE(WaitFor([&] { left = MovingCarLeft(1280); return left && *left > 110; }, 3s));
+            ASSERT_TRUE(WaitFor([&] { left = MovingCarLeft(Screen.width); return left && *left > 110; }, 3s));
             x = *left + 9;
         }
         const auto before = xtest::Stacking();
@@ -370,8 +378,8 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     const xtest::Rect r = xtest::Geometry(about);
     EXPECT_EQ(r.width, 263);
     EXPECT_EQ(r.height, 75);
-    EXPECT_LE(std::abs(r.x + r.width / 2 - 640), 1);
-    EXPECT_LE(std::abs(r.y + r.height / 2 - 400), 1);
+    EXPECT_LE(std::abs(r.x + r.width / 2 - Screen.width / 2), 1);
+    EXPECT_LE(std::abs(r.y + r.height / 2 - Screen.height / 2), 1);
     const auto stack = xtest::Stacking();
     const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
     EXPECT_GT(at(about), at(xtest::FindWindow("Form1")));
