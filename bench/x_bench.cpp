@@ -1,5 +1,6 @@
 // The window side, on a real X server (run through tests/support/with_x.sh):
-// regions handed to a window, a lane batch, a balloon, a tick of the car window.
+// regions handed to a window, lane refreshes, a balloon. A tick is measured
+// over real rolls by bench/process_bench.sh, with the whole event loop.
 #include "game/parking_lane.h"
 #include "game/substitutes.h"
 #include "platform/forms.h"
@@ -55,27 +56,64 @@ void BM_UniteAndHandOver51Regions(benchmark::State& state)
     }
     forms::Unload(form);
 }
-BENCHMARK(BM_UniteAndHandOver51Regions);
+BENCHMARK(BM_UniteAndHandOver51Regions)->MeasureProcessCPUTime();
 
-// One lane refresh as the game does it: 51 cars added to a screen-wide canvas
-// and applied, with the repaint that follows.
-void BM_LaneBatchOf51Cars(benchmark::State& state)
+// The game's lane batch: 51 slots, `cars` of them parked from the right
+// screen edge leftwards 20 pixels apart, the rest at the screen width (out of
+// sight), applied; ApplyRGNCanvas ends by running the event loop until the
+// server has answered, so the repaint is inside the figure.
+void LaneBatch(forms::Form& lane, int cars)
+{
+    const auto width = static_cast<std::int32_t>(forms::Screen::Width());
+    const std::int32_t baseline = mod_RGN_Proc::GetWorkAreaHeight() - 165;
+    for (int i = 0; i <= 50; ++i) {
+        std::int32_t x = i >= 1 && i <= cars ? width - 300 * (i + 1) : width;
+        std::int32_t y = baseline;
+        mod_RGN_Proc::AddRGNCanvas(0, lane, x, y);
+    }
+    mod_RGN_Proc::ApplyRGNCanvas(lane);
+}
+
+// A fresh lane as the game starts it: screen-wide canvas, its empty first
+// batch, shown.
+forms::Form& FreshLane()
 {
     auto& lane = forms::Ref<BenchForm<2>>();
     mod_RGN_Proc::InitRGNCanvas(lane, 1, -1, -1);
+    LaneBatch(lane, 0);
     mod_RGN_Proc::SetTopMost(lane, forms::vbFalse);
-    const std::int32_t baseline = mod_RGN_Proc::GetWorkAreaHeight() - 165;
-    for (auto _ : state) {
-        for (int i = 0; i <= 50; ++i) {
-            std::int32_t x = i < 13 ? 19200 - 300 * (i + 1) : 19200;
-            std::int32_t y = baseline;
-            mod_RGN_Proc::AddRGNCanvas(0, lane, x, y);
-        }
-        mod_RGN_Proc::ApplyRGNCanvas(lane);
-    }
+    forms::DoEvents();
+    return lane;
+}
+
+// A later park: the lane already holds cars. Process CPU, all threads.
+void BM_LaneRefresh(benchmark::State& state)
+{
+    forms::Form& lane = FreshLane();
+    const auto cars = static_cast<int>(state.range(0));
+    LaneBatch(lane, cars);
+    for (auto _ : state)
+        LaneBatch(lane, cars);
     forms::Unload(lane);
 }
-BENCHMARK(BM_LaneBatchOf51Cars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaneRefresh)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The first park: the lane's first drawing and the first time its window
+// shows anything.
+void BM_FirstLaneRefresh(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        forms::Form& lane = FreshLane();
+        state.ResumeTiming();
+        LaneBatch(lane, 1);
+        state.PauseTiming();
+        forms::Unload(lane);
+        forms::DoEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstLaneRefresh)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // One points balloon built and shown.
 void BM_Balloon(benchmark::State& state)
@@ -87,39 +125,7 @@ void BM_Balloon(benchmark::State& state)
     }
     forms::Unload(host);
 }
-BENCHMARK(BM_Balloon)->Unit(benchmark::kMillisecond);
-
-// One moving tick: the rules plus moving the real car window.
-void BM_TickMovesTheCarWindow(benchmark::State& state)
-{
-    struct Car final : game::CarPosition {
-        forms::Form& form;
-        explicit Car(forms::Form& f) : form(f) {}
-        float Left() const override { return form.Left(); }
-        float Top() const override { return form.Top(); }
-        void SetLeft(float v) override { form.SetLeft(v); }
-        void SetTop(float v) override { form.SetTop(v); }
-    };
-    auto& window = forms::Ref<BenchForm<4>>();
-    mod_RGN_Proc::MakeRGNForm(0, window, forms::vbTrue);
-    window.Show();
-    game::FixedDesktop desktop;
-    Car car { window };
-    game::SnappingLane lane { desktop };
-    game::ParkingLane rules { desktop, car, lane };
-    rules.StartGame();
-    for (auto _ : state) {
-        if (rules.Speed <= 0 || window.Left() > 15000) {
-            state.PauseTiming();
-            window.SetLeft(1500);
-            rules.Speed = 1500;
-            state.ResumeTiming();
-        }
-        rules.TickCar();
-    }
-    forms::Unload(window);
-}
-BENCHMARK(BM_TickMovesTheCarWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Balloon)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -1,5 +1,6 @@
-// The real ruvelka binary on a 1280 x 800 Xvfb whose work area ends at row 770,
-// played with synthetic mouse and keyboard input. With RUVELKA_WINE_GAME naming
+// The real ruvelka binary on an Xvfb of any size whose work area ends short of
+// the bottom (the suite runs at 1280 x 800 and at 3840 x 2160), played with
+// synthetic mouse and keyboard input. With RUVELKA_WINE_GAME naming
 // ruvelka.exe, the same game is played under wine: its windows are X windows
 // there too.
 #include "game/parking_lane.h"
@@ -26,8 +27,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t Desktop = 0x336699;
-constexpr int CarTop = 770 - 11; // the car's top row: its bottom row is the work area's last
-constexpr int GrabY = CarTop + 2;
+const xtest::Rect Screen = xtest::ScreenRect();
+const int WorkBottom = [] { const xtest::Rect w = xtest::WorkArea(); return w.y + w.height; }();
+const int CarTop = WorkBottom - 11; // the car's top row: its bottom row is the work area's last
+const int GrabY = CarTop + 2;
 constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
 
 // The Windows program to play under wine instead of the Linux one; null for the Linux one.
@@ -123,7 +126,12 @@ void Drag(std::initializer_list<std::pair<int, int>> points, int fromX = 208)
 // The same game played by the rules with a window-free car that realises
 // whole pixels as the car window does.
 struct Oracle {
-    game::FixedDesktop desktop { [] { game::FixedDesktop d; d.workAreaHeight = 770 * 15; return d; }() };
+    game::FixedDesktop desktop { [] {
+        game::FixedDesktop d;
+        d.screenWidth = static_cast<float>(Screen.width * 15);
+        d.workAreaHeight = WorkBottom * 15;
+        return d;
+    }() };
     game::PixelCar car { desktop };
     game::SnappingLane lane { desktop };
     game::ParkingLane rules { desktop, car, lane };
@@ -180,11 +188,11 @@ TEST(Game, StartsWithOnlyTheCarOnTheBaselineUnderAHandCursor)
 {
     Ruvelka game;
     game.WaitForStart();
-    const xtest::Shot screen = xtest::Grab(0, 0, 1280, 800);
+    const xtest::Shot screen = xtest::Grab(0, 0, Screen.width, Screen.height);
     int stray = 0;
-    for (int y = 0; y < 800; ++y)
-        for (int x = 0; x < 1280; ++x) {
-            const bool car = x >= 200 && x < 215 && y >= CarTop && y < 770 && Inside(x - 200, y - CarTop);
+    for (int y = 0; y < Screen.height; ++y)
+        for (int x = 0; x < Screen.width; ++x) {
+            const bool car = x >= 200 && x < 215 && y >= CarTop && y < WorkBottom && Inside(x - 200, y - CarTop);
             if (!car && screen.At(x, y) != Desktop)
                 ++stray;
         }
@@ -312,7 +320,7 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
         if (rolling) {
             Drag({ { 150, GrabY }, { 108, GrabY } });
             std::optional<int> left;
-            ASSERT_TRUE(WaitFor([&] { left = MovingCarLeft(1280); return left && *left > 110; }, 3s));
+            ASSERT_TRUE(WaitFor([&] { left = MovingCarLeft(Screen.width); return left && *left > 110; }, 3s));
             x = *left + 9;
         }
         const auto before = xtest::Stacking();
@@ -378,8 +386,8 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     // only the client area shows, where it would be inside them.
     const xtest::Rect frame = WineGame() ? xtest::Rect { 3, 3 + 19, 3, 3 } : xtest::Rect { 0, 0, 0, 0 };
     const xtest::Rect whole { r.x - frame.x, r.y - frame.y, r.width + frame.x + frame.width, r.height + frame.y + frame.height };
-    EXPECT_LE(std::abs(whole.x + whole.width / 2 - 640), 1);
-    EXPECT_LE(std::abs(whole.y + whole.height / 2 - 400), 1);
+    EXPECT_LE(std::abs(whole.x + whole.width / 2 - Screen.width / 2), 1);
+    EXPECT_LE(std::abs(whole.y + whole.height / 2 - Screen.height / 2), 1);
     const auto stack = xtest::Stacking();
     const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
     EXPECT_GT(at(about), at(xtest::FindWindow("Form1")));

@@ -222,6 +222,16 @@ void SetWorkArea(const Rect& area)
 
 Rect ScreenRect() { return { 0, 0, Screen()->width_in_pixels, Screen()->height_in_pixels }; }
 
+Rect WorkArea()
+{
+    const std::string bytes = RootProperty("_NET_WORKAREA");
+    std::uint32_t v[4];
+    if (bytes.size() < sizeof v)
+        return ScreenRect();
+    std::memcpy(v, bytes.data(), sizeof v);
+    return { static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]) };
+}
+
 namespace {
 // A shell command in a child that holds no descriptor of ours but stdio:
 // an inherited pipe (a death test's) would otherwise stay open after we exit.

@@ -65,6 +65,8 @@ Rect Geometry(std::uint32_t window);
 void RequestClose(std::uint32_t window);
 // Root-window geometry.
 Rect ScreenRect();
+// The work area of the first desktop (_NET_WORKAREA); the screen when none is set.
+Rect WorkArea();
 // A property of the root window as bytes; empty when it is not set. X11 only.
 std::string RootProperty(const char* name);
 // The density the desktop is set to (96 when it names none).
