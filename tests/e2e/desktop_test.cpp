@@ -80,7 +80,7 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     }
 
     // One turn: pulled back 100 pixels, it parks where the rules say.
-    e2e::Oracle oracle(WorkAreaBottom());
+    e2e::Oracle oracle(xtest::ScreenRect().width, WorkAreaBottom());
     ASSERT_EQ(oracle.Launch(100), game::ParkOutcome::KeepPlaying);
     const int parked = oracle.ParkedPx(1);
     e2e::Drag(208, grabY, { { 150, grabY }, { 108, grabY } });

@@ -1,7 +1,11 @@
-// The real ruvelka binary on a 1280 x 800 Xvfb whose work area ends at row 770,
-// played with synthetic mouse and keyboard input.
+// The real ruvelka binary on an Xvfb of any size whose work area ends short of
+// the bottom (the suite runs at 1280 x 800 and at 3840 x 2160), played with
+// synthetic mouse and keyboard input. With RUVELKA_WINE_GAME naming
+// ruvelka.exe, the same game is played under wine: its windows are X windows
+// there too.
 #include "tests/e2e/player.h"
 #include "tests/rgn/fixtures.h"
+#include "tests/support/icon_pixels.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +23,19 @@
 #include <unistd.h>
 
 namespace {
-#include "assets/icon.xpm"
-
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t Desktop = 0x336699;
-constexpr int CarTop = 770 - 11; // the car's top row: its bottom row is the work area's last
-constexpr int GrabY = CarTop + 2;
+const xtest::Rect Screen = xtest::ScreenRect();
+const int WorkBottom = [] { const xtest::Rect w = xtest::WorkArea(); return w.y + w.height; }();
+const int CarTop = WorkBottom - 11; // the car's top row: its bottom row is the work area's last
+const int GrabY = CarTop + 2;
 constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
 
 using e2e::NewWindows;
 using e2e::Ruvelka;
 using e2e::WaitFor;
+using e2e::WineGame;
 
 bool Inside(int x, int y) { return fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#'; }
 bool CarAt(int left) { return e2e::CarAt(left, CarTop); }
@@ -40,7 +45,7 @@ void WaitForStart() { ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the ca
 void Drag(std::initializer_list<std::pair<int, int>> points, int fromX = 208) { e2e::Drag(fromX, GrabY, points); }
 
 struct Oracle : e2e::Oracle {
-    Oracle() : e2e::Oracle(770) {}
+    Oracle() : e2e::Oracle(Screen.width, WorkBottom) {}
 };
 
 // Where the rolling car is: the red of row 5 (the body) on the car's rows, left of `limit`.
@@ -61,15 +66,23 @@ protected:
     Oracle oracle;
 };
 
+// Puts the pointer over a window, as a user does before answering it: without
+// a window manager wine gives keys to the window under the pointer.
+void PointAt(std::uint32_t window)
+{
+    const xtest::Rect r = xtest::Geometry(window);
+    xtest::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
+}
+
 TEST(Game, StartsWithOnlyTheCarOnTheBaselineUnderAHandCursor)
 {
     Ruvelka game;
     WaitForStart();
-    const xtest::Shot screen = xtest::Grab(0, 0, 1280, 800);
+    const xtest::Shot screen = xtest::Grab(0, 0, Screen.width, Screen.height);
     int stray = 0;
-    for (int y = 0; y < 800; ++y)
-        for (int x = 0; x < 1280; ++x) {
-            const bool car = x >= 200 && x < 215 && y >= CarTop && y < 770 && Inside(x - 200, y - CarTop);
+    for (int y = 0; y < Screen.height; ++y)
+        for (int x = 0; x < Screen.width; ++x) {
+            const bool car = x >= 200 && x < 215 && y >= CarTop && y < WorkBottom && Inside(x - 200, y - CarTop);
             if (!car && screen.At(x, y) != Desktop)
                 ++stray;
         }
@@ -110,6 +123,7 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     EXPECT_TRUE(WaitFor([&] { return xtest::Grab(first + 10, CarTop - 1, 1, 1).pixels[0] == 0x000000; }, 1s))
         << "the tail's tip";
     EXPECT_EQ(xtest::Grab(first + 12, CarTop - 9, 1, 1).pixels[0], 0xFFFFFFU);
+    // Who has the keyboard before, during and after the balloon: desktop_test.cpp.
 
     std::this_thread::sleep_for(2s);
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "about 3 seconds";
@@ -160,6 +174,7 @@ TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
     ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow("Ruvelka")) != 0; }, 6s)) << "おしまい";
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "the crash balloon stays while the message is up";
     EXPECT_TRUE(game.Running());
+    PointAt(message);
     xtest::ReturnPresser answer;
     EXPECT_EQ(game.Status(5s), 0);
 }
@@ -170,12 +185,14 @@ TEST_F(GameTest, ARecordEndTakesTheBalloonAwayBeforeTheMessage)
     Drag({ { 207, GrabY } });
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 5s));
     bool overlap = false;
+    std::uint32_t message = 0;
     ASSERT_TRUE(WaitFor([&] {
-        const bool message = xtest::FindWindow("Ruvelka") != 0;
-        overlap = overlap || (message && xtest::FindWindow(BalloonTitle) != 0);
-        return message;
+        message = xtest::FindWindow("Ruvelka");
+        overlap = overlap || (message != 0 && xtest::FindWindow(BalloonTitle) != 0);
+        return message != 0;
     }, 6s));
     EXPECT_FALSE(overlap);
+    PointAt(message);
     xtest::ReturnPresser answer;
     EXPECT_EQ(game.Status(5s), 0);
 }
@@ -190,7 +207,7 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
         if (rolling) {
             Drag({ { 150, GrabY }, { 108, GrabY } });
             std::optional<int> left;
-            ASSERT_TRUE(WaitFor([&] { left = MovingCarLeft(1280); return left && *left > 110; }, 3s));
+            ASSERT_TRUE(WaitFor([&] { left = MovingCarLeft(Screen.width); return left && *left > 110; }, 3s));
             x = *left + 9;
         }
         const auto before = xtest::Stacking();
@@ -199,24 +216,6 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
         xtest::Xdo("key Down Down Return"); // past the separator: 終了
         EXPECT_EQ(game.Status(5s), 0);
     }
-}
-
-// The program icon's pixels, 0xRRGGBB, or none where it is transparent.
-std::optional<std::uint32_t> IconPixel(int x, int y)
-{
-    int width = 0, height = 0, colours = 0;
-    std::sscanf(icon_xpm[0], "%d %d %d", &width, &height, &colours);
-    const char key = icon_xpm[1 + colours + y][x];
-    for (int i = 1; i <= colours; ++i) {
-        const char* entry = icon_xpm[i];
-        if (entry[0] != key)
-            continue;
-        const char* value = std::strstr(entry, " c ") + 3;
-        if (*value != '#')
-            return std::nullopt; // None
-        return static_cast<std::uint32_t>(std::strtoul(value + 1, nullptr, 16));
-    }
-    return std::nullopt;
 }
 
 // The about box at r as drawn: the program icon at Image1's place, (12, 16)
@@ -237,7 +236,7 @@ void ExpectIconAndRule(const xtest::Rect& r)
         };
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                expect(12 + x, 16 + y, IconPixel(x, y).value_or(Face));
+                expect(12 + x, 16 + y, fixtures::IconPixel(x, y).value_or(Face));
         for (int x = 0; x < r.width; ++x) {
             expect(x, 58, 0xFFFFFF);
             expect(x, 59, LineDefault);
@@ -269,14 +268,20 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     const xtest::Rect r = xtest::Geometry(about);
     EXPECT_EQ(r.width, 263);
     EXPECT_EQ(r.height, 75);
-    EXPECT_LE(std::abs(r.x + r.width / 2 - 640), 1);
-    EXPECT_LE(std::abs(r.y + r.height / 2 - 400), 1);
+    // The whole dialog is centred. Without a window manager Qt draws no frame;
+    // wine leaves the frame (3 pixels) and caption (19) to the manager, so
+    // only the client area shows, where it would be inside them.
+    const xtest::Rect frame = WineGame() ? xtest::Rect { 3, 3 + 19, 3, 3 } : xtest::Rect { 0, 0, 0, 0 };
+    const xtest::Rect whole { r.x - frame.x, r.y - frame.y, r.width + frame.x + frame.width, r.height + frame.y + frame.height };
+    EXPECT_LE(std::abs(whole.x + whole.width / 2 - Screen.width / 2), 1);
+    EXPECT_LE(std::abs(whole.y + whole.height / 2 - Screen.height / 2), 1);
     const auto stack = xtest::Stacking();
     const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
     EXPECT_GT(at(about), at(xtest::FindWindow("Form1")));
     EXPECT_GT(at(about), at(xtest::FindWindow("Form2")));
     ExpectIconAndRule(r);
 
+    PointAt(about);
     xtest::Xdo("key Return"); // OK is the default button
     EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
 
@@ -297,6 +302,8 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
 
 TEST(Game, SigtermEndsTheProgramWithoutAsking)
 {
+    if (WineGame())
+        GTEST_SKIP() << "a Windows program has no SIGTERM; its log-off cannot be sent from the X side";
     Ruvelka game;
     WaitForStart();
     kill(game.Pid(), SIGTERM);
@@ -305,6 +312,8 @@ TEST(Game, SigtermEndsTheProgramWithoutAsking)
 
 TEST(Game, WithoutADisplayItSaysSoInOneLineAndFails)
 {
+    if (WineGame())
+        GTEST_SKIP() << "under wine the display is wine's to miss, not the program's";
     char path[] = "/tmp/ruvelka-stderr-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);

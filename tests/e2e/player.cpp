@@ -49,7 +49,10 @@ Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile)
             freopen(stderrFile.c_str(), "w", stderr);
         if (!withDisplay)
             unsetenv("DISPLAY");
-        execl(RUVELKA_BINARY, "ruvelka", static_cast<char*>(nullptr));
+        if (const char* exe = WineGame())
+            execlp("wine", "wine", exe, static_cast<char*>(nullptr));
+        else
+            execl(RUVELKA_BINARY, "ruvelka", static_cast<char*>(nullptr));
         _exit(127);
     }
 }
@@ -85,8 +88,11 @@ void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points)
     xtest::Xdo(args);
 }
 
-Oracle::Oracle(int workAreaBottom)
+const char* WineGame() { return std::getenv("RUVELKA_WINE_GAME"); }
+
+Oracle::Oracle(int screenWidth, int workAreaBottom)
 {
+    desktop.screenWidth = static_cast<float>(screenWidth * 15);
     desktop.workAreaHeight = workAreaBottom * 15;
     rules.StartGame();
 }

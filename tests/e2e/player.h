@@ -19,6 +19,9 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
+// The Windows program to play under wine instead of the Linux one; null for the Linux one.
+const char* WineGame();
+
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
 
 // Whether the car picture shows, pixel for pixel, with its origin at (left, top).
@@ -50,7 +53,7 @@ void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points);
 // The same game played by the rules with a window-free car that realises
 // whole pixels as the car window does.
 struct Oracle {
-    explicit Oracle(int workAreaBottom);
+    Oracle(int screenWidth, int workAreaBottom); // pixels
     game::ParkOutcome Launch(int leftPx);
     int ParkedPx(int k) const { return rules.ParkedLeft[static_cast<std::size_t>(k)] / 15; }
 

@@ -159,6 +159,38 @@ TEST_F(FormsTest, ClsLineAndBackColor)
     EXPECT_EQ(CountNot(xtest::Grab(200, 200, 100, 60), 0x0000FF), 0);
 }
 
+// What a drawing holds grows with what is drawn: what came first stays, on
+// whichever side the next drawing lands, and a resize cuts away only what
+// leaves the window.
+TEST_F(FormsTest, DrawingsFarApartAllStayAndAResizeClearsWhatItCutOff)
+{
+    auto& f = Canvas<1>(); // 100 x 60 at (200, 200), white
+    const forms::Colour red = forms::RGB(255, 0, 0), blue = forms::RGB(0, 0, 255);
+    f.Line(1200, 750, 1350, 750, red);   // row 50, columns 80 to 90
+    f.Line(150, 150, 150, 300, blue);    // column 10, rows 10 to 20
+    f.Line(600, 450, 600, 450, red);     // one pixel at (40, 30), between the two
+    auto expect = [&](bool farLine) {
+        Settle();
+        const xtest::Shot shot = xtest::Grab(200, 200, 100, 60);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x) {
+                std::uint32_t want = 0xFFFFFF;
+                if (y == 50 && x >= 80 && x <= 90 && farLine)
+                    want = 0xFF0000;
+                if (x == 10 && y >= 10 && y <= 20)
+                    want = 0x0000FF;
+                if (x == 40 && y == 30)
+                    want = 0xFF0000;
+                ASSERT_EQ(shot.At(200 + x, 200 + y), want) << x << "," << y;
+            }
+    };
+    expect(true);
+
+    f.SetWidth(1050); // to 70 columns: the far line goes
+    f.SetWidth(1500);
+    expect(false);
+}
+
 TEST_F(FormsTest, PrintShowsJapaneseGlyphsAtTheTextCell)
 {
     auto& f = Canvas<1>();
