@@ -49,6 +49,18 @@ bool Overlap(const xtest::Rect& a, const xtest::Rect& b)
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// A client window grown by the _NET_FRAME_EXTENTS its manager sets; its
+// top-level window where the manager sets none.
+xtest::Rect VisibleFrame(std::uint32_t client)
+{
+    const auto e = xtest::Cardinals(client, "_NET_FRAME_EXTENTS");
+    if (e.size() < 4)
+        return xtest::Geometry(xtest::TopLevel(client));
+    const xtest::Rect inner = xtest::ScreenGeometry(client);
+    return { inner.x - static_cast<int>(e[0]), inner.y - static_cast<int>(e[2]),
+             inner.width + static_cast<int>(e[0] + e[1]), inner.height + static_cast<int>(e[2] + e[3]) };
+}
+
 std::uint32_t KeyboardTopLevel() { return xtest::TopLevel(xtest::FocusWindow()); }
 
 TEST(Desktop, OneGameAsAUserPlaysIt)
@@ -141,7 +153,17 @@ TEST(Desktop, ACloseRequestEndsTheGameInEveryModalLoop)
               xtest::Xdo(grab + " click 3");
               ASSERT_TRUE(WaitFor([&] { return !e2e::NewWindows(before).empty(); }, 3s));
               xtest::Xdo("key Down Return");
-              ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") != 0; }, 3s));
+              std::uint32_t about = 0;
+              ASSERT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));
+              // Its frame as the manager says it draws it (the window itself
+              // without a manager) centred on the screen.
+              const xtest::Rect screen = xtest::ScreenRect();
+              xtest::Rect frame {};
+              EXPECT_TRUE(WaitFor([&] {
+                  frame = VisibleFrame(about);
+                  return std::abs(2 * frame.x + frame.width - screen.width) <= 2 &&
+                         std::abs(2 * frame.y + frame.height - screen.height) <= 2;
+              }, 1s)) << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
           } },
         { "popup menu", [&] {
               const auto before = xtest::Stacking();

@@ -232,6 +232,15 @@ std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name)
 }
 
 std::uint32_t Root() { return Screen()->root; }
+
+Rect ScreenGeometry(std::uint32_t window)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, Screen()->root, 0, 0), nullptr));
+    const Rect size = Geometry(window);
+    return at ? Rect { at->dst_x, at->dst_y, size.width, size.height } : size;
+}
 std::uint32_t AtomOf(const char* name) { return Atom(name); }
 
 Rect ScreenRect() { return { 0, 0, Screen()->width_in_pixels, Screen()->height_in_pixels }; }

@@ -79,6 +79,8 @@ void SetWorkArea(const Rect& area);
 std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name);
 std::uint32_t Root();
 std::uint32_t AtomOf(const char* name);
+// Where a window is on the screen, however deep a manager has put it. X11 only.
+Rect ScreenGeometry(std::uint32_t window);
 
 // Runs xdotool with these arguments and waits for it. On Windows the
 // arguments are typed by the test program itself: mousemove X Y, mousedown,
