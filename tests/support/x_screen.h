@@ -49,6 +49,10 @@ Rect ScreenRect();
 Rect WorkArea();
 // A property of the root window as bytes; empty when it is not set.
 std::string RootProperty(const char* name);
+// A property of 32-bit items (cardinals, atoms, windows) of a window; empty when unset.
+std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name);
+std::uint32_t Root();
+std::uint32_t AtomOf(const char* name);
 
 // Runs xdotool with these arguments and waits for it.
 int Xdo(const std::string& args);
