@@ -137,7 +137,10 @@ public:
             const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
             if (e->event != e->window && !IsBand(e->window))
                 ScheduleRestack();
-            break;
+            // The toolkit reads a configure event on the root as the screen
+            // changing and asks the server for all its outputs again (a dozen
+            // round trips); one of a window on the root is only ours to see.
+            return e->event == m_root && e->window != m_root;
         }
         case XCB_CIRCULATE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_circulate_notify_event_t*>(event);
