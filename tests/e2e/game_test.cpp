@@ -220,7 +220,7 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
 
 // The about box at r as drawn: the program icon at Image1's place, (12, 16)
 // pixels, on the dialog's face; the etched rule across the whole width, white
-// on row 58 with the default line colour right under it.
+// on row 58 with two rows of the default line colour right under it.
 void ExpectIconAndRule(const xtest::Rect& r)
 {
     constexpr std::uint32_t Face = 0xF0F0F0;
@@ -240,6 +240,7 @@ void ExpectIconAndRule(const xtest::Rect& r)
         for (int x = 0; x < r.width; ++x) {
             expect(x, 58, 0xFFFFFF);
             expect(x, 59, LineDefault);
+            expect(x, 60, LineDefault); // two pixels wide, below the white
         }
         return wrong == 0;
     };
