@@ -28,8 +28,6 @@ namespace forms::detail::x11 {
 
 namespace {
 
-bool InBand(const QWidget& w) { return w.isWindow() && (w.windowFlags() & Qt::X11BypassWindowManagerHint); }
-
 class Desktop final : public QAbstractNativeEventFilter {
 public:
     static Desktop& Instance()
@@ -68,7 +66,7 @@ public:
 
     void Going(QWidget& widget)
     {
-        const auto id = static_cast<xcb_window_t>(widget.internalWinId());
+        const xcb_window_t id = NativeId(widget);
         m_band.erase(std::remove_if(m_band.begin(), m_band.end(),
                                     [&](const QPointer<QWidget>& w) { return !w || w == &widget; }),
                      m_band.end());
@@ -170,14 +168,13 @@ private:
     bool IsBand(xcb_window_t w) const
     {
         return std::any_of(m_band.begin(), m_band.end(),
-                           [&](const QPointer<QWidget>& b) { return b && static_cast<xcb_window_t>(b->internalWinId()) == w; });
+                           [&](const QPointer<QWidget>& b) { return b && NativeId(*b) == w; });
     }
 
     bool BandWindowHolding(xcb_connection_t* c, xcb_window_t focus) const
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (InBand(*w) && w->internalWinId() != 0) {
-                const auto id = static_cast<xcb_window_t>(w->internalWinId());
+            if (const xcb_window_t id = NativeId(*w); InBand(*w) && id != XCB_WINDOW_NONE) {
                 if (focus == id || TopLevel(c, focus) == id)
                     return true;
             }
@@ -218,7 +215,7 @@ private:
             return false;
         for (const auto& [h, w] : Table().Windows()) {
             Form* form = w->OwnerForm();
-            if (form && w->Widget() && static_cast<xcb_window_t>(w->Widget()->internalWinId()) == e.window) {
+            if (form && w->Widget() && NativeId(*w->Widget()) == e.window) {
                 // The form decides in QueryUnload, whatever modal loop runs.
                 RequestUnload(*form, UnloadMode::FormControlMenu);
                 return true;
@@ -276,14 +273,14 @@ private:
             return;
         std::vector<xcb_window_t> band;
         for (const QPointer<QWidget>& w : m_band)
-            if (w && w->isVisible() && w->internalWinId() != 0)
-                band.push_back(static_cast<xcb_window_t>(w->internalWinId()));
+            if (w && w->isVisible() && NativeId(*w) != XCB_WINDOW_NONE)
+                band.push_back(NativeId(*w));
         if (band.empty())
             return;
         std::vector<xcb_window_t> dialogs;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (!InBand(*w) && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint) && w->internalWinId() != 0)
-                dialogs.push_back(TopLevel(c, static_cast<xcb_window_t>(w->internalWinId())));
+            if (!InBand(*w) && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint) && NativeId(*w) != XCB_WINDOW_NONE)
+                dialogs.push_back(TopLevel(c, NativeId(*w)));
 
         const std::vector<xcb_window_t> stack = Children(c, Root(c));
         std::vector<xcb_get_window_attributes_cookie_t> cookies;

@@ -30,12 +30,11 @@ bool ManagerHasActiveWindow(xcb_connection_t* c)
 QWidget* OurWindow(xcb_window_t xid)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->internalWinId() != 0 && static_cast<xcb_window_t>(w->internalWinId()) == xid)
+        if (xid != XCB_WINDOW_NONE && NativeId(*w) == xid)
             return w;
     return nullptr;
 }
 
-bool InBand(const QWidget* w) { return w && (w->windowFlags() & Qt::X11BypassWindowManagerHint); }
 
 } // namespace
 
@@ -74,7 +73,7 @@ std::uint32_t ActiveWindow()
     Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     const xcb_window_t top = focus && focus->focus > XCB_INPUT_FOCUS_POINTER_ROOT ? TopLevel(c, focus->focus) : XCB_NONE;
     // The band takes the keyboard without the manager, which never hears of it.
-    if (InBand(OurWindow(top)))
+    if (const QWidget* ours = OurWindow(top); ours && InBand(*ours))
         return top;
     if (ManagerHasActiveWindow(c)) {
         const std::vector<std::uint32_t> active = Cardinals(c, Root(c), Atom(c, "_NET_ACTIVE_WINDOW"));
@@ -85,8 +84,10 @@ std::uint32_t ActiveWindow()
 
 void Activate(std::uint32_t xid)
 {
-    if (xcb_connection_t* c = Connection())
-        ActivateWindow(xid, InBand(OurWindow(xid)), ManagerHasActiveWindow(c));
+    if (xcb_connection_t* c = Connection()) {
+        const QWidget* ours = OurWindow(xid);
+        ActivateWindow(xid, ours && InBand(*ours), ManagerHasActiveWindow(c));
+    }
 }
 
 namespace {
@@ -160,11 +161,9 @@ bool ManagerRuns()
 std::optional<QRect> VisibleFrame(QWidget& window)
 {
     xcb_connection_t* c = Connection();
-    // The window's own id: a widget asked for its id before it was shown may
-    // still name the one the toolkit replaced when it showed it.
-    if (!c || !window.windowHandle() || !window.windowHandle()->handle())
+    const xcb_window_t id = c ? NativeId(window) : XCB_WINDOW_NONE;
+    if (id == XCB_WINDOW_NONE)
         return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
     const xcb_window_t frame = TopLevel(c, id);
     if (frame == id || frame == XCB_NONE)
         return std::nullopt; // not (yet) framed
