@@ -1,6 +1,6 @@
 // What Explorer and the taskbar read from ruvelka.exe without starting it:
 // the icon, made from the about box's picture; the version and the name; the
-// manifest. The program's path is the first argument.
+// manifest.
 #include "tests/support/icon_pixels.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 
 namespace {
 
-std::wstring g_program;
+// The build's program, as a path wine maps to this side's file.
+const std::wstring g_program = RUVELKA_PROGRAM;
 
 // The program loaded as resources only: nothing of it runs.
 class Resources {
@@ -201,15 +202,3 @@ TEST(ProgramManifest, DeclaresDpiAwarenessAndTheCommonControls)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: resources_tests PROGRAM.exe\n");
-        return 2;
-    }
-    const std::string path = argv[1];
-    g_program.assign(path.begin(), path.end());
-    return RUN_ALL_TESTS();
-}
