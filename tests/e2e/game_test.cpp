@@ -6,6 +6,7 @@
 #include "game/substitutes.h"
 #include "tests/rgn/fixtures.h"
 #include "tests/support/icon_pixels.h"
+#include "tests/support/wait_for.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
@@ -46,16 +47,7 @@ bool CarAt(int left)
     return true;
 }
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using xtest::WaitFor;
 
 // The game process: started at construction, killed and reaped at the end if still running.
 class Ruvelka {
