@@ -15,23 +15,23 @@ endfunction()
 
 # The prefix for one DPI, made once per build directory before the tests that use it.
 function(wine_prefix_fixture dpi)
-  if(NOT TEST wine_prefix_${dpi})
-    add_test(NAME wine_prefix_${dpi}
+  if(NOT TEST make_wine_prefix_${dpi})
+    add_test(NAME make_wine_prefix_${dpi}
       COMMAND ${WITH_X} -- ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_prefix.sh ${WINE_DIR} ${dpi})
-    set_tests_properties(wine_prefix_${dpi} PROPERTIES FIXTURES_SETUP wine_prefix_${dpi} TIMEOUT 300)
+    set_tests_properties(make_wine_prefix_${dpi} PROPERTIES FIXTURES_SETUP wine_prefix_${dpi} TIMEOUT 300)
   endif()
 endfunction()
 
 # Runs a test under wine on a server set up as x_server names it, in a copy
-# of the DPI's prefix. SUITE is a Windows test program; COMMAND is any other
-# command, which names wine itself where it starts a Windows program.
+# of the DPI's prefix. SUITE is a Windows test program; PROGRAM is a program
+# of this side, which names wine itself where it starts a Windows program.
 function(add_wine_test name)
-  cmake_parse_arguments(ARG "" "SUITE" "COMMAND" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUITE;PROGRAM" "" ${ARGN})
   x_server(X ${ARG_UNPARSED_ARGUMENTS})
   if(ARG_SUITE)
     set(command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${ARG_SUITE}>)
   else()
-    set(command ${ARG_COMMAND})
+    set(command ${ARG_PROGRAM})
   endif()
   wine_prefix_fixture(${X_DPI})
   add_test(NAME ${name}
@@ -62,7 +62,7 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/support/win_support.cmake OPTIONAL)
 function(add_desktop_suite name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} support/x_main.cpp ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} win_support GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} win_support GTest::gmock)
   windows_program(${name})
 endfunction()
 
@@ -86,7 +86,7 @@ if(TARGET ruvelka)
   # a program that runs on this side.
   set(RUVELKA_HOST_E2E ${PROJECT_SOURCE_DIR}/build/release/tests/e2e_tests CACHE FILEPATH
     "The Linux build's e2e test program (build the release preset first)")
-  add_wine_test(e2e COMMAND ${RUVELKA_HOST_E2E} WORKAREA BACKGROUND "#336699")
+  add_wine_test(e2e PROGRAM ${RUVELKA_HOST_E2E} WORKAREA BACKGROUND "#336699")
   set_property(TEST e2e APPEND PROPERTY ENVIRONMENT
     "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
 endif()

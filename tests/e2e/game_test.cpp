@@ -226,7 +226,10 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     EXPECT_TRUE(WaitFor([&] { return xtest::Grab(first + 10, CarTop - 1, 1, 1).pixels[0] == 0x000000; }, 1s))
         << "the tail's tip";
     EXPECT_EQ(xtest::Grab(first + 12, CarTop - 9, 1, 1).pixels[0], 0xFFFFFFU);
-    EXPECT_TRUE(WaitFor([&] { return xtest::FocusWindow() == balloon; }, 1s)) << "the balloon takes the foreground";
+    // wine gives the X focus only to windows a window manager would manage,
+    // never to a borderless popup: there the foreground is wine's own state.
+    if (!WineGame())
+        EXPECT_TRUE(WaitFor([&] { return xtest::FocusWindow() == balloon; }, 1s)) << "the balloon takes the foreground";
 
     std::this_thread::sleep_for(2s);
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "about 3 seconds";
@@ -389,8 +392,13 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     const xtest::Rect r = xtest::Geometry(about);
     EXPECT_EQ(r.width, 263);
     EXPECT_EQ(r.height, 75);
-    EXPECT_LE(std::abs(r.x + r.width / 2 - 640), 1);
-    EXPECT_LE(std::abs(r.y + r.height / 2 - 400), 1);
+    // The whole dialog is centred. Without a window manager Qt draws no frame;
+    // wine leaves the frame (3 pixels) and caption (19) to the manager, so
+    // only the client area shows, where it would be inside them.
+    const xtest::Rect frame = WineGame() ? xtest::Rect { 3, 3 + 19, 3, 3 } : xtest::Rect { 0, 0, 0, 0 };
+    const xtest::Rect whole { r.x - frame.x, r.y - frame.y, r.width + frame.x + frame.width, r.height + frame.y + frame.height };
+    EXPECT_LE(std::abs(whole.x + whole.width / 2 - 640), 1);
+    EXPECT_LE(std::abs(whole.y + whole.height / 2 - 400), 1);
     const auto stack = xtest::Stacking();
     const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
     EXPECT_GT(at(about), at(xtest::FindWindow("Form1")));

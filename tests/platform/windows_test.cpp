@@ -173,7 +173,7 @@ TEST_F(WindowsTest, TopmostBandKeepsCallOrder)
         auto at = [&](forms::Form& f) {
             return std::find(stack.begin(), stack.end(), xtest::TopLevel(xtest::NativeWindow(f.hWnd()))) - stack.begin();
         };
-        return std::vector<long> { at(a), at(b), at(c) };
+        return std::vector<std::ptrdiff_t> { at(a), at(b), at(c) };
     };
     for (forms::Form* f : std::initializer_list<forms::Form*> { &a, &b, &c })
         SetWindowPos(f->hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

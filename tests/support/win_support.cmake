@@ -13,6 +13,9 @@ add_library(win_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/x_env.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x_screen_win.cpp)
 target_include_directories(win_support PUBLIC ${PROJECT_SOURCE_DIR})
+# The suites use gmock's matchers as headers only, as on Linux, where the
+# system's headers are on the path; the cross build makes no gmock library.
+target_include_directories(win_support SYSTEM PUBLIC /usr/src/googletest/googlemock/include)
 target_link_libraries(win_support PUBLIC Threads::Threads user32 gdi32)
 add_dependencies(win_support foreign_window)
 if(TARGET ruvelka_platform)

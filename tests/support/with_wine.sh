@@ -57,10 +57,27 @@ prefix=$wine_dir/prefix-$dpi
 mkdir -p "$wine_dir/runs"
 run=$(mktemp -d "$wine_dir/runs/run.XXXXXX")
 server=
+# The processes of this run: wine starts some in sessions of their own, out
+# of reach of signals to the launcher's group, and one that misses its
+# server's end can block for ever. The prefix names the run.
+run_pids() {
+  local environ
+  for environ in /proc/[0-9]*/environ; do
+    if grep -qzx "WINEPREFIX=$run/prefix" "$environ" 2>/dev/null; then
+      environ=${environ#/proc/}
+      echo "${environ%/environ}"
+    fi
+  done
+}
 stop() {
   if [ -n "$server" ]; then
     wineserver -k 2>/dev/null
     wait "$server" 2>/dev/null
+  fi
+  local pids
+  pids=$(run_pids)
+  if [ -n "$pids" ]; then
+    kill -KILL $pids 2>/dev/null
   fi
   rm -rf "$run"
 }
