@@ -8,10 +8,6 @@ target_compile_definitions(resources_tests PRIVATE
   RUVELKA_VERSION_PATCH=${PROJECT_VERSION_PATCH}
   "RUVELKA_VERSION_TEXT=L\"${PROJECT_VERSION}\""
   "RUVELKA_PROGRAM=L\"Z:$<TARGET_FILE:ruvelka>\"")
-# The manifest comes with assets/ruvelka.rc; until then its case says it is skipped.
-if(EXISTS ${PROJECT_SOURCE_DIR}/assets/ruvelka.rc)
-  target_compile_definitions(resources_tests PRIVATE RUVELKA_HAS_MANIFEST=1)
-endif()
 add_wine_test(resources SUITE resources_tests)
 
 # cpack makes both packages once for the tests that use them; the installer
