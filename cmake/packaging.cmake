@@ -27,6 +27,9 @@ if(WIN32)
   set(CPACK_PACKAGE_EXECUTABLES ruvelka Ruvelka)
   set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
   set(CPACK_NSIS_INSTALLED_ICON_NAME ruvelka.exe)
+  # The installer and the uninstaller show the program's own icon.
+  set(CPACK_NSIS_MUI_ICON ${ruvelka_ico})
+  set(CPACK_NSIS_MUI_UNIICON ${ruvelka_ico})
   set(CPACK_NSIS_DISPLAY_NAME Ruvelka)
   set(CPACK_NSIS_PACKAGE_NAME Ruvelka)
   # Per machine, in the 64-bit Program Files; a 64-bit installer, since the

@@ -1,4 +1,4 @@
-# The icon and version information of ruvelka.exe, built by windres.
+# What assets/ruvelka.rc needs from the build: the icon and the version numbers.
 #
 # The icon is made from assets/icon.xpm, the picture the about box shows, so
 # there is one drawing of it: 32 and 16 pixels in 16 colours (16 by taking
@@ -17,9 +17,8 @@ add_custom_command(OUTPUT ${ruvelka_ico}
   DEPENDS ${PROJECT_SOURCE_DIR}/assets/icon.xpm
   VERBATIM)
 
-enable_language(RC)
-target_sources(ruvelka PRIVATE assets/ruvelka_version.rc)
-set_source_files_properties(assets/ruvelka_version.rc PROPERTIES
-  OBJECT_DEPENDS ${ruvelka_ico}
+# assets/ruvelka.rc is the ruvelka target's already; it finds the icon here.
+set_source_files_properties(assets/ruvelka.rc PROPERTIES
+  OBJECT_DEPENDS "${ruvelka_ico};${PROJECT_SOURCE_DIR}/assets/ruvelka.manifest"
   INCLUDE_DIRECTORIES ${PROJECT_BINARY_DIR}/resources
   COMPILE_DEFINITIONS "RUVELKA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};RUVELKA_VERSION_MINOR=${PROJECT_VERSION_MINOR};RUVELKA_VERSION_PATCH=${PROJECT_VERSION_PATCH}")

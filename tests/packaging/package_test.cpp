@@ -5,6 +5,7 @@
 // installer comes in RUVELKA_WINE_INSTALLER, the ZIP in RUVELKA_WINE_ZIP; a
 // case whose package is not named is skipped.
 #include "tests/rgn/fixtures.h"
+#include "tests/support/wait_for.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,7 @@ constexpr std::uint32_t Desktop = 0x336699;
 constexpr int CarLeft = 200;
 constexpr int CarTop = 770 - 11;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
+using xtest::WaitFor;
 
 pid_t Start(const std::vector<std::string>& args)
 {

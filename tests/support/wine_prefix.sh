@@ -13,7 +13,7 @@ dpi=$2
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
-stamp="$(WINEDEBUG=-all wine --version) $(sha256sum <"$here/wine_prefix.reg" | cut -d' ' -f1)"
+stamp="$(WINEDEBUG=-all wine --version) $(cat "$here/wine_prefix.reg" "$0" | sha256sum | cut -d' ' -f1)"
 
 # Runs "$@" with the server of prefix $1, then waits until it has saved the registry and gone.
 with_server() {
@@ -24,6 +24,10 @@ with_server() {
 
 make_base() {
   wineboot -i
+  # Debian's wine does not find the fonts it ships (fonts-wine): without
+  # Marlett the caption buttons show letters. Only Marlett: wine's own Tahoma
+  # would take the place of the faces that borrow Japanese from IPAPGothic.
+  ln -s /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   wine_import "$here/wine_prefix.reg"
 }
 
