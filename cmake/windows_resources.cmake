@@ -17,8 +17,16 @@ add_custom_command(OUTPUT ${ruvelka_ico}
   DEPENDS ${PROJECT_SOURCE_DIR}/assets/icon.xpm
   VERBATIM)
 
-# assets/ruvelka.rc is the ruvelka target's already; it finds the icon here.
-set_source_files_properties(assets/ruvelka.rc PROPERTIES
-  OBJECT_DEPENDS "${ruvelka_ico};${PROJECT_SOURCE_DIR}/assets/ruvelka.manifest"
-  INCLUDE_DIRECTORIES ${PROJECT_BINARY_DIR}/resources
-  COMPILE_DEFINITIONS "RUVELKA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};RUVELKA_VERSION_MINOR=${PROJECT_VERSION_MINOR};RUVELKA_VERSION_PATCH=${PROJECT_VERSION_PATCH}")
+add_custom_target(ruvelka_icon DEPENDS ${ruvelka_ico})
+
+# The manifest (DPI aware), icon and version of a Windows program: the game
+# and the suites that test its windows run alike.
+function(windows_resources target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/assets/ruvelka.rc)
+  add_dependencies(${target} ruvelka_icon)
+  target_include_directories(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:${PROJECT_BINARY_DIR}/resources>)
+  target_compile_definitions(${target} PRIVATE
+    $<$<COMPILE_LANGUAGE:RC>:RUVELKA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}>
+    $<$<COMPILE_LANGUAGE:RC>:RUVELKA_VERSION_MINOR=${PROJECT_VERSION_MINOR}>
+    $<$<COMPILE_LANGUAGE:RC>:RUVELKA_VERSION_PATCH=${PROJECT_VERSION_PATCH}>)
+endfunction()
