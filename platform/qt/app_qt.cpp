@@ -103,6 +103,7 @@ bool Initialise(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("ruvelka");
     QApplication::setApplicationDisplayName(QString());
+    detail::x11::WatchDesktop();
 
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));

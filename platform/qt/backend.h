@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
@@ -64,7 +65,18 @@ struct DisplayProbe {
 DisplayProbe ProbeDisplay();
 std::uint32_t ActiveWindow();        // 0 when none
 void Activate(std::uint32_t xid);
+void ActivateWindow(std::uint32_t xid, bool inBand, bool managerActivates);
+// The topmost band: a window without a manager (override-redirect) joins it
+// on top; a dialog is kept above by its manager, and the band stays under it.
 void KeepAbove(QWidget& widget);
+// A top-level window of ours is about to hide or go: it leaves the band and
+// hands the keyboard back to the window that had it before it took it.
+void WindowGoing(QWidget& widget);
+// From start-up on: other windows raised over the band, close requests.
+void WatchDesktop();
+// The work area from the docks' struts, where the manager publishes none.
+std::optional<QRect> StrutWorkArea();
+void ForgetWorkArea(); // the desktop changed: read it afresh next time
 // Round trip to the server: every request made so far has been handled and
 // the events it caused (expose, configure) are on their way.
 void Sync();

@@ -107,7 +107,10 @@ void DrawingWindow::SetVisible(bool visible)
 {
     auto& w = Window();
     m_drawing.visible = visible;
-    w.Widget()->setVisible(visible);
+    if (visible)
+        w.Widget()->show();
+    else
+        w.HideWidget();
 }
 
 Colour DrawingWindow::BackColor() { EnsureLoaded(); return m_drawing.backColor; }
@@ -230,8 +233,12 @@ detail::WindowBackend& Form::Window()
 void Form::LoadNow()
 {
     Qt::WindowFlags flags;
-    if (m_design.borderStyle == 0) {
-        flags = (m_design.showInTaskbar ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint;
+    if (m_design.borderStyle == 0 && !m_design.showInTaskbar) {
+        // No manager's window at all: placed exactly, never framed, listed
+        // or left behind on another workspace (see x11_desktop.cpp).
+        flags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+    } else if (m_design.borderStyle == 0) {
+        flags = Qt::Window | Qt::FramelessWindowHint;
     } else if (m_design.borderStyle == 3) {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     } else {
@@ -313,7 +320,7 @@ void Form::Hide()
 {
     auto& w = Window();
     m_drawing.visible = false;
-    w.Widget()->hide();
+    w.HideWidget();
     if (w.ModalLoop())
         w.ModalLoop()->quit();
 }

@@ -179,7 +179,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if (!(flags & SWP_NOSIZE))
         w->Resize(QSize(cx, cy));
     if (flags & SWP_HIDEWINDOW)
-        widget->hide();
+        w->HideWidget();
     if (flags & SWP_SHOWWINDOW)
         widget->show();
     if (!(flags & SWP_NOZORDER) && insertAfter == HWND_TOPMOST && widget->isWindow())
@@ -207,7 +207,7 @@ int GetSystemMetrics(int index)
     QScreen* screen = QGuiApplication::primaryScreen();
     // The work area's bottom edge is SM_CYFULLSCREEN + SM_CYCAPTION.
     constexpr int caption = 23;
-    const QRect work = screen->availableGeometry();
+    const QRect work = forms::detail::x11::StrutWorkArea().value_or(screen->availableGeometry());
     const int bottom = work.y() + work.height();
     switch (index) {
     case SM_CXSCREEN: return screen->geometry().width();

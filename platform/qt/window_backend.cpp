@@ -23,7 +23,7 @@ WindowBackend::~WindowBackend()
         m_modalLoop->quit();
     if (m_widget) {
         m_widget->Detach();
-        m_widget->hide();
+        HideWidget();
         // Later: the widget may be in the middle of one of its own events.
         m_widget->deleteLater();
     }
@@ -76,6 +76,14 @@ bool WindowBackend::MayCut() const
            !m_widget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+void WindowBackend::HideWidget()
+{
+    if (!m_widget)
+        return;
+    x11::WindowGoing(*m_widget);
+    m_widget->hide();
+}
+
 bool WindowBackend::ShapeShowsAnything() const
 {
     const QRegion* shape = Table().WindowRegion(m_handles.hwnd);
@@ -91,8 +99,10 @@ void WindowBackend::ApplyShape()
     const QRegion* shape = Table().WindowRegion(m_handles.hwnd);
     m_cut.reset();
     if (shape && MayCut()) {
+        // Only where it saves something: a window its region mostly fills
+        // (the car, a balloon) keeps its own size and place on the server.
         const QRect box = shape->intersected(QRect(QPoint(), size)).boundingRect();
-        if (box != QRect(QPoint(), size))
+        if (2LL * box.width() * box.height() < 1LL * size.width() * size.height())
             m_cut = box.isEmpty() ? QRect(0, 0, 1, 1) : box; // nothing to see: one pixel, masked away
     }
     m_size = size;

@@ -46,9 +46,12 @@ public:
     // The toolkit resized the widget (a window manager, or our own resize).
     void WidgetResized();
 
+    // Hides the window, handing the keyboard back if it took it.
+    void HideWidget();
+
     // The window's shape on the server follows its region in the handle
-    // table, and a borderless top-level window with a region is only as large
-    // on the server as the part of it the region covers.
+    // table, and a borderless top-level window whose region shows less than
+    // half of it is only as large on the server as the part the region covers.
     void ApplyShape();
     // Whether the window's region leaves anything of it to see.
     bool ShapeShowsAnything() const;

@@ -1,75 +1,38 @@
 // The few X11 conventions the toolkit does not cover: the resource DPI before
-// the toolkit starts, the active window of any client, and the topmost band.
+// the toolkit starts, the active window of any client, and the work area where
+// the manager publishes none. The band and the keyboard are x11_desktop.cpp's.
 #include "platform/qt/backend.h"
+#include "platform/qt/x11_util.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QWidget>
-#include <QWindow>
 
-#include <xcb/xcb.h>
-
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 
 namespace forms::detail::x11 {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t* Connection()
-{
-    auto* app = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return app ? app->connection() : nullptr;
-}
-
-xcb_window_t Root(xcb_connection_t* c)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
 // Whether a window manager offers _NET_ACTIVE_WINDOW (EWMH).
 bool ManagerHasActiveWindow(xcb_connection_t* c)
 {
-    const xcb_atom_t supported = Atom(c, "_NET_SUPPORTED");
-    const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, Root(c), supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
-    if (!reply || reply->format != 32)
-        return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const int n = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < n; ++i)
-        if (atoms[i] == active)
-            return true;
-    return false;
+    const std::vector<std::uint32_t> atoms = Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTED"));
+    return std::find(atoms.begin(), atoms.end(), Atom(c, "_NET_ACTIVE_WINDOW")) != atoms.end();
 }
 
-// The child of the root that holds `w`.
-xcb_window_t TopLevel(xcb_connection_t* c, xcb_window_t w)
+// The top-level widget of ours whose window is `xid`, if any.
+QWidget* OurWindow(xcb_window_t xid)
 {
-    const xcb_window_t root = Root(c);
-    while (w != XCB_WINDOW_NONE && w != root) {
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
-        if (!tree || tree->parent == root)
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->internalWinId() != 0 && static_cast<xcb_window_t>(w->internalWinId()) == xid)
             return w;
-        w = tree->parent;
-    }
-    return XCB_WINDOW_NONE;
+    return nullptr;
 }
+
+bool InBand(const QWidget* w) { return w && (w->windowFlags() & Qt::X11BypassWindowManagerHint); }
 
 } // namespace
 
@@ -105,57 +68,90 @@ std::uint32_t ActiveWindow()
     xcb_connection_t* c = Connection();
     if (!c)
         return 0;
-    if (ManagerHasActiveWindow(c)) {
-        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, Root(c), Atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr));
-        if (!reply || xcb_get_property_value_length(reply.get()) < 4)
-            return 0;
-        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
-    }
     Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
-        return 0;
-    return TopLevel(c, focus->focus);
+    const xcb_window_t top = focus && focus->focus > XCB_INPUT_FOCUS_POINTER_ROOT ? TopLevel(c, focus->focus) : XCB_NONE;
+    // The band takes the keyboard without the manager, which never hears of it.
+    if (InBand(OurWindow(top)))
+        return top;
+    if (ManagerHasActiveWindow(c)) {
+        const std::vector<std::uint32_t> active = Cardinals(c, Root(c), Atom(c, "_NET_ACTIVE_WINDOW"));
+        return active.empty() ? 0 : active[0];
+    }
+    return top;
 }
 
 void Activate(std::uint32_t xid)
 {
-    xcb_connection_t* c = Connection();
-    if (!c)
-        return;
-    if (ManagerHasActiveWindow(c)) {
-        xcb_client_message_event_t event {};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = xid;
-        event.type = Atom(c, "_NET_ACTIVE_WINDOW");
-        event.data.data32[0] = 2; // from a pager: the request of a user's choice
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-    } else {
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xid, XCB_CURRENT_TIME);
-    }
-    xcb_flush(c);
+    if (xcb_connection_t* c = Connection())
+        ActivateWindow(xid, InBand(OurWindow(xid)), ManagerHasActiveWindow(c));
 }
+
+namespace {
+
+// Known until a window is mapped, unmapped or goes, or a root property changes.
+std::optional<std::optional<QRect>>& StrutCache()
+{
+    static std::optional<std::optional<QRect>> cache;
+    return cache;
+}
+
+std::optional<QRect> ReadStrutWorkArea()
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !Cardinals(c, Root(c), Atom(c, "_NET_WORKAREA")).empty())
+        return std::nullopt;
+    // No _NET_WORKAREA (i3): the screen less what docks reserve, each on the
+    // window itself or inside the manager's frame around it.
+    const xcb_atom_t partial = Atom(c, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t plain = Atom(c, "_NET_WM_STRUT");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    std::vector<xcb_window_t> level = Children(c, Root(c));
+    for (int depth = 0; depth < 2; ++depth) {
+        std::vector<xcb_window_t> next;
+        for (xcb_window_t w : level) {
+            Reply<xcb_get_window_attributes_reply_t> attrs(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+            if (!attrs || attrs->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            std::vector<std::uint32_t> strut = Cardinals(c, w, partial);
+            if (strut.size() < 4)
+                strut = Cardinals(c, w, plain);
+            if (strut.size() >= 4) {
+                left = std::max(left, static_cast<int>(strut[0]));
+                right = std::max(right, static_cast<int>(strut[1]));
+                top = std::max(top, static_cast<int>(strut[2]));
+                bottom = std::max(bottom, static_cast<int>(strut[3]));
+            }
+            for (xcb_window_t kid : Children(c, w))
+                next.push_back(kid);
+        }
+        level = std::move(next);
+    }
+    const QRect device(left, top, std::max(0, screen->width_in_pixels - left - right),
+                       std::max(0, screen->height_in_pixels - top - bottom));
+    // The toolkit's pixels are blocks of whole device pixels.
+    const int factor = std::max(1, static_cast<int>(std::lround(qApp->devicePixelRatio())));
+    return QRect(QPoint((device.left() + factor - 1) / factor, (device.top() + factor - 1) / factor),
+                 QPoint((device.right() + 1) / factor - 1, (device.bottom() + 1) / factor - 1));
+}
+
+} // namespace
+
+std::optional<QRect> StrutWorkArea()
+{
+    auto& cache = StrutCache();
+    if (!cache)
+        cache = ReadStrutWorkArea();
+    return *cache;
+}
+
+void ForgetWorkArea() { StrutCache().reset(); }
 
 void Sync()
 {
     if (xcb_connection_t* c = Connection())
         Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
-
-void KeepAbove(QWidget& widget)
-{
-    const Qt::WindowFlags flags = widget.windowFlags() | Qt::WindowStaysOnTopHint;
-    if (widget.windowFlags() != flags) {
-        // Not setWindowFlags: that recreates and hides the window.
-        widget.overrideWindowFlags(flags);
-        if (QWindow* window = widget.windowHandle())
-            window->setFlags(flags);
-    }
-    // The band is ordered by call order: the newest topmost window goes on top.
-    widget.raise();
 }
 
 } // namespace forms::detail::x11

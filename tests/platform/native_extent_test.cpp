@@ -24,6 +24,8 @@ using NativeExtent = xtest::LeakCheckedTest;
 TEST_F(NativeExtent, TheServerHoldsWhatTheRegionShowsAndTheFormStaysWhole)
 {
     auto& f = forms::Ref<xtest::TestForm<1>>();
+    f.presses.clear(); // the form outlives the suite's other tests
+    f.onMouseDown = nullptr;
     f.Move(50 * 15, 40 * 15);
     f.SetWidth(600 * 15);
     f.SetHeight(400 * 15);

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Runs a command against a fresh Xvfb on a free display, then stops the server.
-#   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] [--background COLOUR] [--wm PROGRAM] -- command...
+#   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] [--background COLOUR]
+#             [--wm "MANAGER ARGS"] [--compositor "PROGRAM ARGS"] -- command...
 # -noreset keeps root-window properties (Xft.dpi, _NET_WORKAREA) when the
-# last client leaves.
+# last client leaves. A manager runs on a session bus of its own (some need
+# one for their settings); a manager that does not claim the screen, or a
+# compositor that does not stay up, fails the run.
 set -uo pipefail
 size=1280x800
 dpi=
 workarea=
 background=
 wm=
+compositor=
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size=$2; shift 2 ;;
@@ -16,6 +20,7 @@ while [ $# -gt 0 ]; do
     --workarea) workarea=$2; shift 2 ;;
     --background) background=$2; shift 2 ;;
     --wm) wm=$2; shift 2 ;;
+    --compositor) compositor=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -27,7 +32,27 @@ xpid=$!
 export WITH_X_SERVER_PID=$xpid # for measurements of the server itself
 wmpid=
 runtime=
-trap '[ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null; kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -f "$fdfile"; [ -n "$runtime" ] && rm -rf "$runtime"' EXIT
+cmpid=
+buspid=
+busfile=$(mktemp)
+# TERM, then KILL for one that does not go (fluxbox can deadlock in its TERM handler).
+end() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 1 20); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+stop() {
+  for p in $cmpid $wmpid; do end "$p"; done
+  [ -n "$buspid" ] && kill "$buspid" 2>/dev/null && wait "$buspid" 2>/dev/null
+  kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null
+  rm -f "$fdfile" "$busfile"
+  [ -n "$runtime" ] && rm -rf "$runtime"
+}
+trap stop EXIT
 for _ in $(seq 1 100); do
   [ -s "$fdfile" ] && break
   sleep 0.05
@@ -50,16 +75,56 @@ if [ -n "$background" ]; then
   xsetroot -solid "$background"
 fi
 if [ -n "$wm" ]; then
-  "$wm" >/dev/null 2>&1 &
-  wmpid=$!
-  # Ready once it has claimed the EWMH check window.
+  dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$busfile" 2>/dev/null &
+  buspid=$!
   for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    [ -s "$busfile" ] && break
     sleep 0.05
   done
+  # shellcheck disable=SC2086 # the manager's arguments are words
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$busfile") NO_AT_BRIDGE=1 $wm >/dev/null 2>&1 &
+  wmpid=$!
+  # Ready once it has claimed the EWMH check window.
+  claimed=
+  for _ in $(seq 1 200); do
+    kill -0 "$wmpid" 2>/dev/null || break
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then claimed=1; break; fi
+    sleep 0.05
+  done
+  if [ -z "$claimed" ]; then
+    echo "with_x: the window manager '$wm' did not start" >&2
+    exit 1
+  fi
+  # Settled once its panels have reserved their room: the work area it
+  # publishes (if any) holds still for half a second.
+  last= same=0
+  for _ in $(seq 1 100); do
+    now=$(xprop -root _NET_WORKAREA 2>&1)
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; last=$now; fi
+    [ "$same" -ge 5 ] && break
+    sleep 0.1
+  done
+fi
+if [ -n "$compositor" ]; then
+  # shellcheck disable=SC2086
+  $compositor >/dev/null 2>&1 &
+  cmpid=$!
+  sleep 0.5
+  if ! kill -0 "$cmpid" 2>/dev/null; then
+    echo "with_x: the compositor '$compositor' did not start" >&2
+    exit 1
+  fi
 fi
 if [ -n "$workarea" ]; then
   xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$workarea"
 fi
 
 "$@"
+status=$?
+for p in $wmpid $cmpid; do
+  if ! kill -0 "$p" 2>/dev/null; then
+    echo "with_x: the window manager or compositor ($p) ended during the run" >&2
+    status=1
+  fi
+done
+exit $status

@@ -219,6 +219,19 @@ void SetWorkArea(const Rect& area)
                         XCB_ATOM_CARDINAL, 32, 4, value);
     xcb_flush(Connection());
 }
+std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
+    if (!r || r->format != 32)
+        return {};
+    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(r.get()));
+    return std::vector<std::uint32_t>(items, items + xcb_get_property_value_length(r.get()) / 4);
+}
+
+std::uint32_t Root() { return Screen()->root; }
+std::uint32_t AtomOf(const char* name) { return Atom(name); }
 
 Rect ScreenRect() { return { 0, 0, Screen()->width_in_pixels, Screen()->height_in_pixels }; }
 

@@ -75,6 +75,10 @@ int DesktopDpi();
 bool WindowManagerRuns();
 // Sets the work area, as a panel that appears or goes away does.
 void SetWorkArea(const Rect& area);
+// A property of 32-bit items (cardinals, atoms, windows) of a window; empty when unset.
+std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name);
+std::uint32_t Root();
+std::uint32_t AtomOf(const char* name);
 
 // Runs xdotool with these arguments and waits for it. On Windows the
 // arguments are typed by the test program itself: mousemove X Y, mousedown,

@@ -1,0 +1,381 @@
+// The game's borderless windows are override-redirect: no window manager
+// moves, frames, lists or hides them, so they sit exactly where the game puts
+// them on every desktop. What a manager would have done for them is done
+// here, driven by the server's events (nothing polls):
+// - the topmost band: when another program's window is mapped or raised over
+//   them, they go back on top, in the order of the calls that put them there,
+//   just under any shown topmost dialog of ours;
+// - the keyboard: a window of the band that takes the focus hands it back,
+//   when it goes, to the window that had it before;
+// - close requests (WM_DELETE_WINDOW) reach their form even while a modal
+//   loop would keep them from the toolkit's own handling.
+#include "platform/qt/backend.h"
+#include "platform/qt/window_backend.h"
+#include "platform/qt/x11_util.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+namespace forms::detail::x11 {
+
+namespace {
+
+bool InBand(const QWidget& w) { return w.isWindow() && (w.windowFlags() & Qt::X11BypassWindowManagerHint); }
+
+class Desktop final : public QAbstractNativeEventFilter {
+public:
+    static Desktop& Instance()
+    {
+        static Desktop* desktop = new Desktop; // lives as long as the process
+        return *desktop;
+    }
+
+    void Watch()
+    {
+        xcb_connection_t* c = Connection();
+        if (!c || m_watching)
+            return;
+        m_watching = true;
+        m_root = Root(c);
+        m_protocols = Atom(c, "WM_PROTOCOLS");
+        m_deleteWindow = Atom(c, "WM_DELETE_WINDOW");
+        m_wmState = Atom(c, "WM_STATE");
+        // Add to the toolkit's own selection on the root rather than replace it.
+        Reply<xcb_get_window_attributes_reply_t> attrs(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Root(c)), nullptr));
+        const std::uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, Root(c), XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(c);
+        qApp->installNativeEventFilter(this);
+    }
+
+    void Raise(QWidget& widget)
+    {
+        m_band.erase(std::remove_if(m_band.begin(), m_band.end(),
+                                    [&](const QPointer<QWidget>& w) { return !w || w == &widget; }),
+                     m_band.end());
+        m_band.emplace_back(&widget);
+        Restack(true);
+    }
+
+    void Going(QWidget& widget)
+    {
+        const auto id = static_cast<xcb_window_t>(widget.internalWinId());
+        m_band.erase(std::remove_if(m_band.begin(), m_band.end(),
+                                    [&](const QPointer<QWidget>& w) { return !w || w == &widget; }),
+                     m_band.end());
+        if (m_handBack && m_handBack->from == id && id != 0) {
+            xcb_connection_t* c = Connection();
+            Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            // Only if the keyboard is still here: the user may have moved it on.
+            if (focus && (focus->focus == id || TopLevel(c, focus->focus) == id))
+                GiveFocus(c, m_handBack->to, m_handBack->revertTo);
+            m_handBack.reset();
+        }
+    }
+
+    // A window of the band takes the keyboard itself; any other gets it
+    // through the manager (or directly, with none).
+    void Activate(xcb_window_t target, bool inBand, bool managerActivates)
+    {
+        xcb_connection_t* c = Connection();
+        Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        const xcb_window_t had = focus ? focus->focus : XCB_NONE;
+        const bool fromBand = had > XCB_INPUT_FOCUS_POINTER_ROOT && BandWindowHolding(c, had);
+        if (inBand) {
+            // Taken again from a window of the band: keep what it goes back to.
+            if (!fromBand)
+                m_handBack = HandBack { target, had, focus ? focus->revert_to : std::uint8_t(XCB_INPUT_FOCUS_PARENT) };
+            else
+                m_handBack->from = target;
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            return;
+        }
+        m_handBack.reset();
+        if (managerActivates) {
+            SendActiveWindow(c, target);
+            // The manager never saw the band take the keyboard, so it may think
+            // the window has it already.
+            if (fromBand)
+                xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
+        } else {
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, target, XCB_CURRENT_TIME);
+        }
+        xcb_flush(c);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7F) {
+        case XCB_PROPERTY_NOTIFY:
+            if (reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == m_root)
+                ForgetWorkArea();
+            break;
+        case XCB_UNMAP_NOTIFY:
+            ForgetWorkArea();
+            break;
+        case XCB_MAP_NOTIFY: {
+            ForgetWorkArea();
+            const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (e->event != e->window && !IsBand(e->window))
+                ScheduleRestack();
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (e->event != e->window && !IsBand(e->window))
+                ScheduleRestack();
+            // The toolkit reads a configure event on the root as the screen
+            // changing and asks the server for all its outputs again (a dozen
+            // round trips); one of a window on the root is only ours to see.
+            return e->event == m_root && e->window != m_root;
+        }
+        case XCB_CIRCULATE_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_circulate_notify_event_t*>(event);
+            if (e->event != e->window && !IsBand(e->window))
+                ScheduleRestack();
+            break;
+        }
+        case XCB_DESTROY_NOTIFY:
+            ForgetWorkArea();
+            m_frames.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+            break;
+        case XCB_CLIENT_MESSAGE:
+            return CloseRequest(*reinterpret_cast<const xcb_client_message_event_t*>(event));
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    struct HandBack {
+        xcb_window_t from;     // the window of ours that took the keyboard
+        xcb_window_t to;       // the focus it had before (a window, PointerRoot or None)
+        std::uint8_t revertTo;
+    };
+
+    bool IsBand(xcb_window_t w) const
+    {
+        return std::any_of(m_band.begin(), m_band.end(),
+                           [&](const QPointer<QWidget>& b) { return b && static_cast<xcb_window_t>(b->internalWinId()) == w; });
+    }
+
+    bool BandWindowHolding(xcb_connection_t* c, xcb_window_t focus) const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (InBand(*w) && w->internalWinId() != 0) {
+                const auto id = static_cast<xcb_window_t>(w->internalWinId());
+                if (focus == id || TopLevel(c, focus) == id)
+                    return true;
+            }
+        return false;
+    }
+
+    void GiveFocus(xcb_connection_t* c, xcb_window_t to, std::uint8_t revertTo)
+    {
+        if (to > XCB_INPUT_FOCUS_POINTER_ROOT) {
+            Reply<xcb_get_window_attributes_reply_t> attrs(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, to), nullptr));
+            // Gone or hidden meanwhile: the keyboard follows the pointer instead.
+            if (!attrs || attrs->map_state != XCB_MAP_STATE_VIEWABLE) {
+                to = XCB_INPUT_FOCUS_POINTER_ROOT;
+                revertTo = XCB_INPUT_FOCUS_POINTER_ROOT;
+            }
+        }
+        xcb_set_input_focus(c, revertTo, to, XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+
+    void SendActiveWindow(xcb_connection_t* c, xcb_window_t target)
+    {
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = target;
+        event.type = Atom(c, "_NET_ACTIVE_WINDOW");
+        event.data.data32[0] = 2; // from a pager: the request of a user's choice
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    }
+
+    bool CloseRequest(const xcb_client_message_event_t& e)
+    {
+        if (e.type != m_protocols || e.format != 32 || e.data.data32[0] != m_deleteWindow)
+            return false;
+        for (const auto& [h, w] : Table().Windows()) {
+            Form* form = w->OwnerForm();
+            if (form && w->Widget() && static_cast<xcb_window_t>(w->Widget()->internalWinId()) == e.window) {
+                // The form decides in QueryUnload, whatever modal loop runs.
+                RequestUnload(*form, UnloadMode::FormControlMenu);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void ScheduleRestack()
+    {
+        if (m_restackPending || m_band.empty())
+            return;
+        m_restackPending = true;
+        // Once for a burst of events: a manager maps and raises in several steps.
+        QTimer::singleShot(0, qApp, [this] {
+            m_restackPending = false;
+            Restack(false);
+        });
+    }
+
+    // Whether an override-redirect child of the root is a manager's frame
+    // around a client (some managers make their frames so), not a popup.
+    bool IsFrame(xcb_connection_t* c, xcb_window_t w)
+    {
+        if (auto it = m_frames.find(w); it != m_frames.end())
+            return it->second;
+        bool frame = false;
+        std::vector<xcb_window_t> level { w };
+        for (int depth = 0; depth < 3 && !frame && !level.empty(); ++depth) {
+            std::vector<xcb_window_t> next;
+            for (xcb_window_t x : level) {
+                Reply<xcb_get_property_reply_t> state(xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, x, m_wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
+                if (state && state->type != XCB_NONE) {
+                    frame = true;
+                    break;
+                }
+                for (xcb_window_t kid : Children(c, x))
+                    next.push_back(kid);
+            }
+            level = std::move(next);
+        }
+        m_frames[w] = frame;
+        return frame;
+    }
+
+    // The band back on top of every other program's window, in call order,
+    // and below the lowest shown topmost dialog of ours that is above them.
+    // force: the caller asked for the order (SetWindowPos), so it is applied
+    // even where the band already lies right.
+    void Restack(bool force)
+    {
+        xcb_connection_t* c = Connection();
+        if (!c)
+            return;
+        std::vector<xcb_window_t> band;
+        for (const QPointer<QWidget>& w : m_band)
+            if (w && w->isVisible() && w->internalWinId() != 0)
+                band.push_back(static_cast<xcb_window_t>(w->internalWinId()));
+        if (band.empty())
+            return;
+        std::vector<xcb_window_t> dialogs;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!InBand(*w) && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint) && w->internalWinId() != 0)
+                dialogs.push_back(TopLevel(c, static_cast<xcb_window_t>(w->internalWinId())));
+
+        const std::vector<xcb_window_t> stack = Children(c, Root(c));
+        std::vector<xcb_get_window_attributes_cookie_t> cookies;
+        cookies.reserve(stack.size());
+        for (xcb_window_t w : stack)
+            cookies.push_back(xcb_get_window_attributes(c, w));
+        auto has = [](const std::vector<xcb_window_t>& v, xcb_window_t w) { return std::find(v.begin(), v.end(), w) != v.end(); };
+        int highestOther = -1;
+        std::vector<int> shownDialogs;
+        for (std::size_t i = 0; i < stack.size(); ++i) {
+            Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, cookies[i], nullptr));
+            if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE || has(band, stack[i]))
+                continue;
+            if (has(dialogs, stack[i]))
+                shownDialogs.push_back(static_cast<int>(i));
+            else if (!a->override_redirect || IsFrame(c, stack[i]))
+                highestOther = static_cast<int>(i);
+        }
+        int ceiling = -1; // the dialog the band stays under
+        for (int i : shownDialogs)
+            if (i > highestOther && (ceiling < 0 || i < ceiling))
+                ceiling = i;
+
+        if (!force) {
+            int last = highestOther;
+            bool right = true;
+            for (xcb_window_t w : band) {
+                const int at = static_cast<int>(std::find(stack.begin(), stack.end(), w) - stack.begin());
+                right = right && at > last && (ceiling < 0 || at < ceiling);
+                last = at;
+            }
+            if (right)
+                return;
+        }
+        if (ceiling >= 0) {
+            xcb_window_t sibling = stack[static_cast<std::size_t>(ceiling)];
+            for (auto it = band.rbegin(); it != band.rend(); ++it) {
+                const std::uint32_t values[] = { sibling, XCB_STACK_MODE_BELOW };
+                xcb_configure_window(c, *it, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+                sibling = *it;
+            }
+        } else {
+            for (xcb_window_t w : band) {
+                const std::uint32_t values[] = { XCB_STACK_MODE_ABOVE };
+                xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, values);
+            }
+        }
+        xcb_flush(c);
+    }
+
+    bool m_watching { false };
+    xcb_window_t m_root { XCB_NONE };
+    bool m_restackPending { false };
+    xcb_atom_t m_protocols { XCB_NONE };
+    xcb_atom_t m_deleteWindow { XCB_NONE };
+    xcb_atom_t m_wmState { XCB_NONE };
+    std::vector<QPointer<QWidget>> m_band; // bottom to top
+    std::unordered_map<xcb_window_t, bool> m_frames;
+    std::optional<HandBack> m_handBack;
+};
+
+} // namespace
+
+void WatchDesktop() { Desktop::Instance().Watch(); }
+
+void KeepAbove(QWidget& widget)
+{
+    if (InBand(widget)) {
+        Desktop::Instance().Raise(widget);
+        return;
+    }
+    // A dialog: its manager keeps it above, and the band stays under it.
+    const Qt::WindowFlags flags = widget.windowFlags() | Qt::WindowStaysOnTopHint;
+    if (widget.windowFlags() != flags) {
+        // Not setWindowFlags: that recreates and hides the window.
+        widget.overrideWindowFlags(flags);
+        if (QWindow* window = widget.windowHandle())
+            window->setFlags(flags);
+    }
+    widget.raise();
+}
+
+void WindowGoing(QWidget& widget)
+{
+    if (widget.isWindow())
+        Desktop::Instance().Going(widget);
+}
+
+void ActivateWindow(std::uint32_t xid, bool inBand, bool managerActivates)
+{
+    if (Connection())
+        Desktop::Instance().Activate(xid, inBand, managerActivates);
+}
+
+} // namespace forms::detail::x11
