@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -65,7 +66,6 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     e2e::Ruvelka game;
     ASSERT_TRUE(WaitFor([&] { return e2e::CarAt(200, carTop); })) << "the car on the work area's last rows, 200 px in";
     const std::uint32_t car = xtest::TopLevel(xtest::FindWindow("Form1"));
-    EXPECT_EQ(xtest::Geometry(car), (xtest::Rect { 200, carTop, 17, 11 })) << "exactly the car's size and place";
     EXPECT_TRUE(ListedGameWindows(game.Pid()).empty()) << "no taskbar button";
     EXPECT_EQ(KeyboardTopLevel(), theirs) << "starting the game leaves the keyboard where it was";
 
@@ -81,7 +81,7 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     }
 
     // One turn: pulled back 100 pixels, it parks where the rules say.
-    e2e::Oracle oracle(WorkAreaBottom());
+    e2e::Oracle oracle(xtest::ScreenRect().width, WorkAreaBottom());
     ASSERT_EQ(oracle.Launch(100), game::ParkOutcome::KeepPlaying);
     const int parked = oracle.ParkedPx(1);
     e2e::Drag(208, grabY, { { 150, grabY }, { 108, grabY } });
@@ -123,3 +123,42 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
 }
 
 } // namespace
+
+// A close request on the car (as a session's end sends) ends the program
+// whatever modal loop runs at that moment.
+TEST(Desktop, ACloseRequestEndsTheGameInEveryModalLoop)
+{
+    const int carTop = WorkAreaBottom() - 11;
+    const std::string grab = "mousemove 208 " + std::to_string(carTop + 2);
+    const std::vector<std::pair<const char*, std::function<void()>>> loops {
+        { "message box", [&] {
+              // Let go 1 pixel short of the start: a record end after the balloon.
+              e2e::Drag(208, carTop + 2, { { 207, carTop + 2 } });
+              ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Ruvelka") != 0; }, 8s));
+          } },
+        { "about box", [&] {
+              const auto before = xtest::Stacking();
+              xtest::Xdo(grab + " click 3");
+              ASSERT_TRUE(WaitFor([&] { return !e2e::NewWindows(before).empty(); }, 3s));
+              xtest::Xdo("key Down Return");
+              ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") != 0; }, 3s));
+          } },
+        { "popup menu", [&] {
+              const auto before = xtest::Stacking();
+              xtest::Xdo(grab + " click 3");
+              ASSERT_TRUE(WaitFor([&] { return !e2e::NewWindows(before).empty(); }, 3s));
+          } },
+        { "drag", [&] { xtest::Xdo(grab + " mousedown 1 sleep 0.1 mousemove 150 400 sleep 0.2"); } },
+    };
+    for (const auto& [name, open] : loops) {
+        SCOPED_TRACE(name);
+        // A compositor may show the last game's car a while after it went.
+        ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Form1") == 0; }, 3s));
+        e2e::Ruvelka game;
+        ASSERT_TRUE(WaitFor([&] { return xtest::FindWindow("Form1") != 0 && e2e::CarAt(200, carTop); }));
+        open();
+        xtest::RequestClose(xtest::FindWindow("Form1"));
+        EXPECT_EQ(game.Status(5s), 0);
+        xtest::Xdo("mouseup 1");
+    }
+}

@@ -46,7 +46,7 @@ void WaitForStart() { ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the ca
 void Drag(std::initializer_list<std::pair<int, int>> points, int fromX = 208) { e2e::Drag(fromX, GrabY, points); }
 
 struct Oracle : e2e::Oracle {
-    Oracle() : e2e::Oracle(WorkBottom, Screen.width) {}
+    Oracle() : e2e::Oracle(Screen.width, WorkBottom) {}
 };
 
 // Where the rolling car is: the red of row 5 (the body) on the car's rows, left of `limit`.
@@ -124,6 +124,7 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     EXPECT_TRUE(WaitFor([&] { return xtest::Grab(first + 10, CarTop - 1, 1, 1).pixels[0] == 0x000000; }, 1s))
         << "the tail's tip";
     EXPECT_EQ(xtest::Grab(first + 12, CarTop - 9, 1, 1).pixels[0], 0xFFFFFFU);
+    // Who has the keyboard before, during and after the balloon: desktop_test.cpp.
 
     std::this_thread::sleep_for(2s);
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "about 3 seconds";

@@ -79,7 +79,7 @@ void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points)
     xtest::Xdo(args);
 }
 
-Oracle::Oracle(int workAreaBottom, int screenWidth)
+Oracle::Oracle(int screenWidth, int workAreaBottom)
 {
     desktop.screenWidth = static_cast<float>(screenWidth * 15);
     desktop.workAreaHeight = workAreaBottom * 15;

@@ -55,7 +55,7 @@ void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points);
 // The same game played by the rules with a window-free car that realises
 // whole pixels as the car window does.
 struct Oracle {
-    explicit Oracle(int workAreaBottom, int screenWidth = 1280);
+    Oracle(int screenWidth, int workAreaBottom); // pixels
     game::ParkOutcome Launch(int leftPx);
     int ParkedPx(int k) const { return rules.ParkedLeft[static_cast<std::size_t>(k)] / 15; }
 

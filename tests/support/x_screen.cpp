@@ -219,6 +219,7 @@ void SetWorkArea(const Rect& area)
                         XCB_ATOM_CARDINAL, 32, 4, value);
     xcb_flush(Connection());
 }
+
 std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name)
 {
     xcb_connection_t* c = Connection();

@@ -75,7 +75,7 @@ int DesktopDpi();
 bool WindowManagerRuns();
 // Sets the work area, as a panel that appears or goes away does.
 void SetWorkArea(const Rect& area);
-// A property of 32-bit items (cardinals, atoms, windows) of a window; empty when unset.
+// A property of 32-bit items (cardinals, atoms, windows) of a window; empty when unset. X11 only.
 std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name);
 std::uint32_t Root();
 std::uint32_t AtomOf(const char* name);
