@@ -176,14 +176,8 @@ TEST(Zip, StartsWhereItIsUnpacked)
     const TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     const fs::path& where = folder.Path();
-    const pid_t unpack = fork();
-    if (unpack == 0) {
-        if (chdir(where.c_str()) != 0)
-            _exit(126);
-        execlp("cmake", "cmake", "-E", "tar", "xf", zip, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_EQ(Wait(unpack, 60s), 0) << "cannot unpack " << zip;
+    ASSERT_EQ(RunToEnd({ "cmake", "-E", "chdir", where.string(), "cmake", "-E", "tar", "xf", zip }), 0)
+        << "cannot unpack " << zip;
     // One folder, named after the package, holding the program alone.
     const std::set<std::string> files = Tree(where);
     ASSERT_EQ(files.size(), 2U) << ::testing::PrintToString(files);
