@@ -15,11 +15,22 @@ dir=$(cd "$dir" && pwd)
 
 stamp="$(WINEDEBUG=-all wine --version) $(cat "$here/wine_prefix.reg" "$0" | sha256sum | cut -d' ' -f1)"
 
-# Runs "$@" with the server of prefix $1, then waits until it has saved the registry and gone.
+# Runs "$@" with the server of prefix $1, then waits until it has saved the
+# registry and gone. What hangs is stopped, with all of the prefix's processes.
 with_server() {
   local prefix=$1
   shift
-  (wine_env "$dir" "$prefix" && "$@" && wineserver -w)
+  (
+    wine_env "$dir" "$prefix"
+    export -f "$1" wine_import
+    export here dpi
+    if timeout --kill-after=10 240 bash -c '"$@"' - "$@" && timeout 60 wineserver -w; then
+      exit 0
+    fi
+    echo "wine_prefix: making $prefix failed" >&2
+    wineserver -k 2>/dev/null
+    exit 1
+  )
 }
 
 make_base() {
