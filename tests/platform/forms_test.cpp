@@ -355,6 +355,7 @@ TEST_F(FormsTest, ModalShowBlocksUntilUnloaded)
         unloadedInside = !dialog.IsLoaded();
     }
     EXPECT_TRUE(unloadedInside);
+    dialog.onMouseDown = nullptr; // the form is another test's too
 }
 
 TEST_F(FormsTest, LabelLineAndTextOnAForm)
