@@ -27,6 +27,9 @@ if(WIN32)
   set(CPACK_PACKAGE_EXECUTABLES ruvelka Ruvelka)
   set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
   set(CPACK_NSIS_INSTALLED_ICON_NAME ruvelka.exe)
+  # The installer and the uninstaller show the program's own icon.
+  set(CPACK_NSIS_MUI_ICON ${ruvelka_ico})
+  set(CPACK_NSIS_MUI_UNIICON ${ruvelka_ico})
   set(CPACK_NSIS_DISPLAY_NAME Ruvelka)
   set(CPACK_NSIS_PACKAGE_NAME Ruvelka)
   # Per machine, in the 64-bit Program Files; a 64-bit installer, since the
@@ -38,8 +41,13 @@ if(WIN32)
   set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
 else()
   set(CPACK_GENERATOR DEB)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  execute_process(COMMAND dpkg --print-architecture
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  # Debian's own naming, for the tests too.
+  set(RUVELKA_DEB_PACKAGE
+    ruvelka_${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
+  set(CPACK_DEBIAN_FILE_NAME ${RUVELKA_DEB_PACKAGE})
   # Debian keeps the games section for programs under /usr/games.
   set(CPACK_DEBIAN_PACKAGE_SECTION x11)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

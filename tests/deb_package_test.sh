@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # cpack makes a .deb of the build: the program, its desktop entry, icon and manual page;
 # Depends found by dpkg-shlibdeps (so it names the Qt 6 libraries); and lintian finds no error.
+#   deb_package_test.sh BUILD OUT    (OUT is made afresh and keeps the .deb)
 set -euo pipefail
 build=$1
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+out=$2
+rm -rf "$out"
+mkdir -p "$out"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 \
   || { cat "$out/cpack.log" >&2; exit 1; }
 debs=("$out"/*.deb)

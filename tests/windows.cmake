@@ -15,10 +15,10 @@ endfunction()
 
 # The prefix for one DPI, made once per build directory before the tests that use it.
 function(wine_prefix_fixture dpi)
-  if(NOT TEST wine_prefix_${dpi})
-    add_test(NAME wine_prefix_${dpi}
+  if(NOT TEST make_wine_prefix_${dpi})
+    add_test(NAME make_wine_prefix_${dpi}
       COMMAND ${WITH_X} -- ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_prefix.sh ${WINE_DIR} ${dpi})
-    set_tests_properties(wine_prefix_${dpi} PROPERTIES FIXTURES_SETUP wine_prefix_${dpi} TIMEOUT 300)
+    set_tests_properties(make_wine_prefix_${dpi} PROPERTIES FIXTURES_SETUP wine_prefix_${dpi} TIMEOUT 300)
   endif()
 endfunction()
 
@@ -63,6 +63,7 @@ function(add_desktop_suite name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} support/x_main.cpp ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} win_support GTest::gmock)
+  windows_resources(${name})
   windows_program(${name})
 endfunction()
 

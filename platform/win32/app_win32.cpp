@@ -63,7 +63,7 @@ void Request(UnloadMode mode)
         return ::RegisterClassExW(&wc) != 0;
     }();
     (void)registered;
-    return ::CreateWindowExW(0, HelperClass, L"Ruvelka", WS_POPUP, 0, 0, 0, 0, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    return ::CreateWindowExW(0, HelperClass, L"", WS_POPUP, 0, 0, 0, 0, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
 // From a signal handler or the console's own thread: only a post, which the

@@ -15,16 +15,7 @@
 
 namespace e2e {
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+const char* WineGame() { return std::getenv("RUVELKA_WINE_GAME"); }
 
 namespace {
 bool Inside(int x, int y) { return fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#'; }
@@ -87,8 +78,6 @@ void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points)
     args += " sleep 0.1 mouseup 1";
     xtest::Xdo(args);
 }
-
-const char* WineGame() { return std::getenv("RUVELKA_WINE_GAME"); }
 
 Oracle::Oracle(int screenWidth, int workAreaBottom)
 {

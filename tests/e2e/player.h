@@ -4,6 +4,7 @@
 
 #include "game/parking_lane.h"
 #include "game/substitutes.h"
+#include "tests/support/wait_for.h"
 
 #include <chrono>
 #include <cstdint>
@@ -19,10 +20,11 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
-// The Windows program to play under wine instead of the Linux one; null for the Linux one.
+// The Windows program to play under wine instead of the Linux one
+// (RUVELKA_WINE_GAME); null for the Linux one.
 const char* WineGame();
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
+using xtest::WaitFor;
 
 // Whether the car picture shows, pixel for pixel, with its origin at (left, top).
 bool CarAt(int left, int top);

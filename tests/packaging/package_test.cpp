@@ -1,10 +1,12 @@
-// The Windows packages as a user meets them, under wine on a 1280 x 800 Xvfb
-// whose work area ends at row 770: the installer installs silently, the
-// installed program starts and shows the car, the uninstaller takes away all
-// the installer put there; the ZIP unpacked to a new folder starts. The
-// installer comes in RUVELKA_WINE_INSTALLER, the ZIP in RUVELKA_WINE_ZIP; a
-// case whose package is not named is skipped.
+// The packages as a user meets them, on a 1280 x 800 Xvfb whose work area
+// ends at row 770. Under wine: the installer installs silently, the installed
+// program starts and shows the car, the uninstaller takes away all the
+// installer put there; the ZIP unpacked to a new folder starts. On Linux: the
+// program unpacked from the .deb starts. The packages come in
+// RUVELKA_WINE_INSTALLER, RUVELKA_WINE_ZIP and RUVELKA_DEB; a case whose
+// package is not named is skipped.
 #include "tests/rgn/fixtures.h"
+#include "tests/support/wait_for.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +31,7 @@ constexpr std::uint32_t Desktop = 0x336699;
 constexpr int CarLeft = 200;
 constexpr int CarTop = 770 - 11;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
+using xtest::WaitFor;
 
 pid_t Start(const std::vector<std::string>& args)
 {
@@ -87,13 +80,13 @@ bool CarShows()
     return true;
 }
 
-// Starts a Windows program of the package (a path wine understands), waits
-// for the car, then ends the game from its menu, as a player does.
-void ExpectGameStartsAndEnds(const std::string& program)
+// Starts the game of a package, waits for the car, then ends the game from
+// its menu, as a player does.
+void ExpectGameStartsAndEnds(const std::vector<std::string>& command)
 {
-    const pid_t game = Start({ "wine", program });
+    const pid_t game = Start(command);
     const bool shown = WaitFor(CarShows, 30s);
-    EXPECT_TRUE(shown) << "the car never showed: " << program;
+    EXPECT_TRUE(shown) << "the car never showed: " << command.back();
     if (shown) {
         const std::vector<std::uint32_t> before = xtest::Stacking();
         xtest::Xdo("mousemove " + std::to_string(CarLeft + 8) + " " + std::to_string(CarTop + 2) + " click 3");
@@ -164,7 +157,7 @@ TEST(Installer, InstallsSilentlyStartsAndUninstallsEverything)
     EXPECT_EQ(RunToEnd({ "wine", "reg", "query", uninstallKey, "/v", "DisplayVersion" }), 0)
         << "not listed among the installed programs";
 
-    ExpectGameStartsAndEnds(R"(C:\Program Files\Ruvelka\ruvelka.exe)");
+    ExpectGameStartsAndEnds({ "wine", R"(C:\Program Files\Ruvelka\ruvelka.exe)" });
 
     // The uninstaller runs on from a copy of itself and returns at once, so
     // that it can delete its own file; the Start-menu folder is its last step.
@@ -183,21 +176,26 @@ TEST(Zip, StartsWhereItIsUnpacked)
     const TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());
     const fs::path& where = folder.Path();
-    const pid_t unpack = fork();
-    if (unpack == 0) {
-        if (chdir(where.c_str()) != 0)
-            _exit(126);
-        execlp("cmake", "cmake", "-E", "tar", "xf", zip, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_EQ(Wait(unpack, 60s), 0) << "cannot unpack " << zip;
+    ASSERT_EQ(RunToEnd({ "cmake", "-E", "chdir", where.string(), "cmake", "-E", "tar", "xf", zip }), 0)
+        << "cannot unpack " << zip;
     // One folder, named after the package, holding the program alone.
     const std::set<std::string> files = Tree(where);
     ASSERT_EQ(files.size(), 2U) << ::testing::PrintToString(files);
     const fs::path program = where / *files.begin() / "ruvelka.exe";
     EXPECT_TRUE(fs::is_regular_file(program));
 
-    ExpectGameStartsAndEnds(program.string());
+    ExpectGameStartsAndEnds({ "wine", program.string() });
+}
+
+TEST(Deb, TheProgramItHoldsStarts)
+{
+    const char* deb = Named("RUVELKA_DEB");
+    if (!deb)
+        GTEST_SKIP() << "no .deb named";
+    const TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    ASSERT_EQ(RunToEnd({ "dpkg-deb", "-x", deb, folder.Path().string() }), 0) << "cannot unpack " << deb;
+    ExpectGameStartsAndEnds({ (folder.Path() / "usr/bin/ruvelka").string() });
 }
 
 } // namespace

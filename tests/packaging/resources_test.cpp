@@ -1,6 +1,6 @@
 // What Explorer and the taskbar read from ruvelka.exe without starting it:
 // the icon, made from the about box's picture; the version and the name; the
-// manifest. The program's path is the first argument.
+// manifest.
 #include "tests/support/icon_pixels.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <set>
 #include <string>
 #include <tuple>
@@ -16,7 +17,8 @@
 
 namespace {
 
-std::wstring g_program;
+// The build's program, as a path wine maps to this side's file.
+const std::wstring g_program = RUVELKA_PROGRAM;
 
 // The program loaded as resources only: nothing of it runs.
 class Resources {
@@ -146,12 +148,17 @@ TEST(ProgramIcon, HoldsThePictureInSixteenColoursAndEnlargedByWholeFactors)
     }
 }
 
-// A string of the version block's U.S. English, Unicode table.
+// A string of the version block's first table, the one its translation names.
 std::wstring VersionString(const std::vector<BYTE>& block, const wchar_t* name)
 {
     void* value = nullptr;
     UINT length = 0;
-    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length) || length < 4)
+        return L"(no translation)";
+    const auto* language = static_cast<const WORD*>(value);
+    wchar_t table[64];
+    std::swprintf(table, 64, L"\\StringFileInfo\\%04X%04X\\%ls", language[0], language[1], name);
+    const std::wstring path = table;
     if (!VerQueryValueW(block.data(), path.c_str(), &value, &length) || length == 0)
         return L"(none)";
     return static_cast<const wchar_t*>(value);
@@ -189,10 +196,6 @@ TEST(ProgramManifest, DeclaresDpiAwarenessAndTheCommonControls)
     Resources r;
     ASSERT_TRUE(r.Module());
     const std::vector<BYTE> bytes = r.Get(MAKEINTRESOURCEW(24) /* RT_MANIFEST */, MAKEINTRESOURCEW(1));
-#if !RUVELKA_HAS_MANIFEST
-    if (bytes.empty())
-        GTEST_SKIP() << "the build has no manifest source yet";
-#endif
     ASSERT_FALSE(bytes.empty()) << "no manifest 1, which the loader reads";
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("dpiAware"), std::string::npos) << text;
@@ -201,15 +204,3 @@ TEST(ProgramManifest, DeclaresDpiAwarenessAndTheCommonControls)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: resources_tests PROGRAM.exe\n");
-        return 2;
-    }
-    const std::string path = argv[1];
-    g_program.assign(path.begin(), path.end());
-    return RUN_ALL_TESTS();
-}

@@ -1,17 +1,14 @@
 # What a Windows user gets: the resources of ruvelka.exe, and the two packages.
 
 add_executable(resources_tests packaging/resources_test.cpp)
-target_link_libraries(resources_tests PRIVATE ruvelka_common GTest::gtest user32 gdi32 version)
+target_link_libraries(resources_tests PRIVATE ruvelka_common GTest::gtest_main user32 gdi32 version)
 target_compile_definitions(resources_tests PRIVATE
   RUVELKA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   RUVELKA_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   RUVELKA_VERSION_PATCH=${PROJECT_VERSION_PATCH}
-  "RUVELKA_VERSION_TEXT=L\"${PROJECT_VERSION}\"")
-# The manifest comes with assets/ruvelka.rc; until then its case says it is skipped.
-if(EXISTS ${PROJECT_SOURCE_DIR}/assets/ruvelka.rc)
-  target_compile_definitions(resources_tests PRIVATE RUVELKA_HAS_MANIFEST=1)
-endif()
-add_wine_test(resources COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:resources_tests> Z:$<TARGET_FILE:ruvelka>)
+  "RUVELKA_VERSION_TEXT=L\"${PROJECT_VERSION}\""
+  "RUVELKA_PROGRAM=L\"Z:$<TARGET_FILE:ruvelka>\"")
+add_wine_test(resources SUITE resources_tests)
 
 # cpack makes both packages once for the tests that use them; the installer
 # must be a 64-bit program (a 32-bit one does nothing under a 64-bit-only wine).
@@ -26,7 +23,7 @@ set(RUVELKA_HOST_PACKAGE_TESTS ${PROJECT_SOURCE_DIR}/build/release/tests/package
   "The Linux build's test program of the Windows packages (build the release preset first)")
 set(package ${packages}/${RUVELKA_WINDOWS_PACKAGE})
 foreach(kind installer zip)
-  add_wine_test(${kind} WORKAREA BACKGROUND "#336699" COMMAND ${RUVELKA_HOST_PACKAGE_TESTS})
+  add_wine_test(${kind} PROGRAM ${RUVELKA_HOST_PACKAGE_TESTS} WORKAREA BACKGROUND "#336699")
   set_property(TEST ${kind} APPEND PROPERTY FIXTURES_REQUIRED windows_packages)
 endforeach()
 set_property(TEST installer APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_INSTALLER=${package}.exe")
