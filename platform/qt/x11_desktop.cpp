@@ -263,7 +263,7 @@ private:
     }
 
     // The band back on top of every other program's window, in call order,
-    // and below the lowest shown topmost dialog of ours that is above them.
+    // and below the lowest shown topmost dialog of ours.
     // force: the caller asked for the order (SetWindowPos), so it is applied
     // even where the band already lies right.
     void Restack(bool force)
@@ -288,21 +288,25 @@ private:
         for (xcb_window_t w : stack)
             cookies.push_back(xcb_get_window_attributes(c, w));
         auto has = [](const std::vector<xcb_window_t>& v, xcb_window_t w) { return std::find(v.begin(), v.end(), w) != v.end(); };
-        int highestOther = -1;
-        std::vector<int> shownDialogs;
+        // Shown dialogs of ours stay above the band, even where the manager
+        // keeps a panel of its own above them; the rest goes under the band.
+        std::vector<bool> other(stack.size(), false);
+        int ceiling = -1; // the lowest shown dialog: the band goes right under it
         for (std::size_t i = 0; i < stack.size(); ++i) {
             Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, cookies[i], nullptr));
             if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE || has(band, stack[i]))
                 continue;
-            if (has(dialogs, stack[i]))
-                shownDialogs.push_back(static_cast<int>(i));
-            else if (!a->override_redirect || IsFrame(c, stack[i]))
-                highestOther = static_cast<int>(i);
+            if (has(dialogs, stack[i])) {
+                if (ceiling < 0)
+                    ceiling = static_cast<int>(i);
+            } else {
+                other[i] = !a->override_redirect || IsFrame(c, stack[i]);
+            }
         }
-        int ceiling = -1; // the dialog the band stays under
-        for (int i : shownDialogs)
-            if (i > highestOther && (ceiling < 0 || i < ceiling))
-                ceiling = i;
+        int highestOther = -1; // the band's floor: the top window it must be above
+        for (int i = 0; i < static_cast<int>(stack.size()) && (ceiling < 0 || i < ceiling); ++i)
+            if (other[static_cast<std::size_t>(i)])
+                highestOther = i;
 
         if (!force) {
             int last = highestOther;

@@ -61,6 +61,14 @@ xtest::Rect VisibleFrame(std::uint32_t client)
              inner.width + static_cast<int>(e[0] + e[1]), inner.height + static_cast<int>(e[2] + e[3]) };
 }
 
+// Whether a's top-level window is stacked above b's.
+bool Above(std::uint32_t a, std::uint32_t b)
+{
+    const auto stack = xtest::Stacking();
+    const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), xtest::TopLevel(w)) - stack.begin(); };
+    return at(a) > at(b);
+}
+
 std::uint32_t KeyboardTopLevel() { return xtest::TopLevel(xtest::FocusWindow()); }
 
 TEST(Desktop, OneGameAsAUserPlaysIt)
@@ -124,11 +132,7 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     xtest::Xdo(std::string(managed ? "windowactivate --sync " : "windowraise ") + std::to_string(another.Window()));
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(Overlap(xtest::Geometry(theirs), { 200, carTop, 15, 11 })) << "the other window lies over the car";
-    EXPECT_TRUE(WaitFor([&] {
-        const auto stack = xtest::Stacking();
-        const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
-        return at(car) > at(theirs) && e2e::CarAt(200, carTop) && e2e::CarAt(parked, carTop);
-    }, 2s)) << "the car and the lane above the raised window";
+    EXPECT_TRUE(WaitFor([&] { return Above(car, theirs) && e2e::CarAt(200, carTop) && e2e::CarAt(parked, carTop); }, 2s)) << "the car and the lane above the raised window";
 
     xtest::RequestClose(xtest::FindWindow("Form1"));
     EXPECT_EQ(game.Status(5s), 0);
