@@ -282,7 +282,6 @@ private:
 
     void LoadNow();
     void Destroy();
-    void CentreFrame(); // a centred window's frame, once the manager has framed it
 
     FormDesign m_design;
     std::string m_caption;
