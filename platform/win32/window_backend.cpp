@@ -247,17 +247,12 @@ void WindowBackend::Paint()
     }
     for (const Line& line : m_lines) {
         if (line.from.y == line.to.y || line.from.x == line.to.x) {
-            // Flat ends, `width` pixels across, centred on the line as a pen would be.
-            const int before = line.width / 2;
-            ::RECT r { std::min(line.from.x, line.to.x), std::min(line.from.y, line.to.y),
-                       std::max(line.from.x, line.to.x), std::max(line.from.y, line.to.y) };
-            if (line.from.y == line.to.y) {
-                r.top -= before;
-                r.bottom = r.top + line.width;
-            } else {
-                r.left -= before;
-                r.right = r.left + line.width;
-            }
+            // A straight line covers whole pixels: its row (column) and, for a
+            // wider pen, the ones below (right of) it, ends included.
+            const bool across = line.from.y == line.to.y;
+            const int left = std::min(line.from.x, line.to.x), top = std::min(line.from.y, line.to.y);
+            const ::RECT r { left, top, std::max(line.from.x, line.to.x) + (across ? 1 : line.width),
+                             std::max(line.from.y, line.to.y) + (across ? line.width : 1) };
             FillColour(out, r, line.colour);
         } else {
             ::HPEN pen = ::CreatePen(PS_SOLID, line.width, line.colour);
