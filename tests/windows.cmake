@@ -63,6 +63,7 @@ function(add_desktop_suite name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} support/x_main.cpp ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} win_support GTest::gmock)
+  windows_resources(${name})
   windows_program(${name})
 endfunction()
 

@@ -226,10 +226,7 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     EXPECT_TRUE(WaitFor([&] { return xtest::Grab(first + 10, CarTop - 1, 1, 1).pixels[0] == 0x000000; }, 1s))
         << "the tail's tip";
     EXPECT_EQ(xtest::Grab(first + 12, CarTop - 9, 1, 1).pixels[0], 0xFFFFFFU);
-    // wine gives the X focus only to windows a window manager would manage,
-    // never to a borderless popup: there the foreground is wine's own state.
-    if (!WineGame())
-        EXPECT_TRUE(WaitFor([&] { return xtest::FocusWindow() == balloon; }, 1s)) << "the balloon takes the foreground";
+    EXPECT_TRUE(WaitFor([&] { return xtest::FocusWindow() == balloon; }, 1s)) << "the balloon takes the foreground";
 
     std::this_thread::sleep_for(2s);
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "about 3 seconds";
@@ -372,6 +369,21 @@ void ExpectIconAndRule(const xtest::Rect& r)
     EXPECT_EQ(wrong, 0) << "pixels unlike the icon and the rule, " << first;
 }
 
+// The about box on the screen: its whole window and the client area inside.
+// Without a window manager Qt shows the client area alone, while wine draws
+// the dialog's frame (3 pixels) and caption (19) itself, as Windows does.
+struct Dialog {
+    xtest::Rect whole, client;
+};
+Dialog AboutBox(std::uint32_t window)
+{
+    const xtest::Rect r = xtest::Geometry(window);
+    if (!WineGame())
+        return { r, r };
+    constexpr int Frame = 3, Caption = 19;
+    return { r, { r.x + Frame, r.y + Frame + Caption, r.width - 2 * Frame, r.height - 2 * Frame - Caption } };
+}
+
 TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
 {
     Ruvelka game;
@@ -389,16 +401,12 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     std::uint32_t about = openAbout();
     ASSERT_NE(about, 0U);
     std::this_thread::sleep_for(300ms);
-    const xtest::Rect r = xtest::Geometry(about);
+    const Dialog box = AboutBox(about);
+    const xtest::Rect& r = box.client;
     EXPECT_EQ(r.width, 263);
     EXPECT_EQ(r.height, 75);
-    // The whole dialog is centred. Without a window manager Qt draws no frame;
-    // wine leaves the frame (3 pixels) and caption (19) to the manager, so
-    // only the client area shows, where it would be inside them.
-    const xtest::Rect frame = WineGame() ? xtest::Rect { 3, 3 + 19, 3, 3 } : xtest::Rect { 0, 0, 0, 0 };
-    const xtest::Rect whole { r.x - frame.x, r.y - frame.y, r.width + frame.x + frame.width, r.height + frame.y + frame.height };
-    EXPECT_LE(std::abs(whole.x + whole.width / 2 - 640), 1);
-    EXPECT_LE(std::abs(whole.y + whole.height / 2 - 400), 1);
+    EXPECT_LE(std::abs(box.whole.x + box.whole.width / 2 - 640), 1);
+    EXPECT_LE(std::abs(box.whole.y + box.whole.height / 2 - 400), 1);
     const auto stack = xtest::Stacking();
     const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
     EXPECT_GT(at(about), at(xtest::FindWindow("Form1")));
@@ -418,7 +426,7 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     about = openAbout();
     ASSERT_NE(about, 0U);
     std::this_thread::sleep_for(200ms);
-    const xtest::Rect again = xtest::Geometry(about);
+    const xtest::Rect again = AboutBox(about).client;
     xtest::Xdo("mousemove " + std::to_string(again.x + 205 + 26) + " " + std::to_string(again.y + 8 + 11) + " click 1");
     EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
     EXPECT_TRUE(game.Running());

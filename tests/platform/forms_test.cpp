@@ -354,6 +354,8 @@ TEST_F(FormsTest, ModalShowBlocksUntilUnloaded)
         dialog.Show(true);
         unloadedInside = !dialog.IsLoaded();
     }
+    // The form outlives the test: a later press on it must not unload it.
+    dialog.onMouseDown = nullptr;
     EXPECT_TRUE(unloadedInside);
     dialog.onMouseDown = nullptr; // the form is another test's too
 }

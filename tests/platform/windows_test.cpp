@@ -210,6 +210,7 @@ TEST_F(WindowsTest, MoveLoopFollowsThePointerUntilRelease)
     const int pid = xtest::XdoAsync("mousemove 105 105 mousedown 1 mousemove 150 140 sleep 0.1 "
                                     "mousemove 300 250 sleep 0.1 mouseup 1");
     ASSERT_TRUE(xtest::ProcessUntil([&] { return returned && xtest::Finished(pid); }));
+    f.onMouseDown = nullptr; // the form outlives what the handler captures
     Settle();
     EXPECT_EQ(f.Left(), 295 * 15.0F);
     EXPECT_EQ(f.Top(), 245 * 15.0F);

@@ -13,17 +13,32 @@ dpi=$2
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
-stamp="$(WINEDEBUG=-all wine --version) $(sha256sum <"$here/wine_prefix.reg" | cut -d' ' -f1)"
+stamp="$(WINEDEBUG=-all wine --version) $(cat "$here/wine_prefix.reg" "$0" | sha256sum | cut -d' ' -f1)"
 
-# Runs "$@" with the server of prefix $1, then waits until it has saved the registry and gone.
+# Runs "$@" with the server of prefix $1, then waits until it has saved the
+# registry and gone. What hangs is stopped, with all of the prefix's processes.
 with_server() {
   local prefix=$1
   shift
-  (wine_env "$dir" "$prefix" && "$@" && wineserver -w)
+  (
+    wine_env "$dir" "$prefix"
+    export -f "$1" wine_import
+    export here dpi
+    if timeout --kill-after=10 240 bash -c '"$@"' - "$@" && timeout 60 wineserver -w; then
+      exit 0
+    fi
+    echo "wine_prefix: making $prefix failed" >&2
+    wineserver -k 2>/dev/null
+    exit 1
+  )
 }
 
 make_base() {
   wineboot -i
+  # Debian's wine does not find the fonts it ships (fonts-wine): without
+  # Marlett the caption buttons show letters. Only Marlett: wine's own Tahoma
+  # would take the place of the faces that borrow Japanese from IPAPGothic.
+  ln -s /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   wine_import "$here/wine_prefix.reg"
 }
 

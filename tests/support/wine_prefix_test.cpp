@@ -109,6 +109,28 @@ TEST(WinePrefix, TheGamesFontNamesGiveInstalledFamilies)
     }
 }
 
+// The face the system picks for lf.
+std::wstring ChosenFace(const LOGFONTW& lf)
+{
+    ScreenDc dc;
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return face;
+}
+
+// The minimise, maximise and close buttons of a caption are Marlett's symbols;
+// without the font they show as the letters 0, 1 and r.
+TEST(WinePrefix, CaptionButtonsHaveTheirFont)
+{
+    LOGFONTW marlett = Face(L"Marlett");
+    marlett.lfCharSet = SYMBOL_CHARSET;
+    EXPECT_EQ(ChosenFace(marlett), L"Marlett");
+}
+
 // Menus, message boxes and dialogs draw Japanese with glyphs of their own, not
 // with the box that stands for a missing one (a private-use character has none).
 TEST(WinePrefix, SystemFontsShowJapanese)

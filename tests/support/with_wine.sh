@@ -55,7 +55,14 @@ wine_dir=$(cd "$wine_dir" && pwd)
 prefix=$wine_dir/prefix-$dpi
 
 mkdir -p "$wine_dir/runs"
+# What a run killed outright left behind: its launcher is gone.
+for stale in "$wine_dir"/runs/run.*/launcher; do
+  if [ -f "$stale" ] && ! kill -0 "$(cat "$stale")" 2>/dev/null; then
+    rm -rf "$(dirname "$stale")"
+  fi
+done
 run=$(mktemp -d "$wine_dir/runs/run.XXXXXX")
+echo $$ >"$run/launcher"
 server=
 # The processes of this run: wine starts some in sessions of their own, out
 # of reach of signals to the launcher's group, and one that misses its

@@ -82,8 +82,8 @@ int Xdo(const std::string& args);
 int XdoAsync(const std::string& args);
 bool Finished(int pid, int* status = nullptr);
 
-// Presses Return every 200 ms in the background while it lives: answers the
-// modal message boxes of code that then ends its process.
+// Presses Return in the background while it lives: answers the modal message
+// boxes of code that then ends its process.
 class ReturnPresser {
 public:
     ReturnPresser();

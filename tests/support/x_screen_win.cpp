@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cctype>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <map>
 #include <memory>
@@ -490,12 +491,76 @@ void Stop(int pid)
     }
 }
 
+namespace {
+
+// A message box that can be answered now: the system's dialog class, shown
+// and enabled, its thread in its loop (it answers at once) and its default
+// button there to press. 0 if there is none.
+HWND AnswerableBox()
+{
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            wchar_t name[16] {};
+            if (!IsWindowVisible(w) || !IsWindowEnabled(w) || !GetClassNameW(w, name, 16) ||
+                std::wcscmp(name, L"#32770") != 0)
+                return TRUE;
+            DWORD_PTR def = 0;
+            if (!SendMessageTimeoutW(w, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 200, &def) || HIWORD(def) != DC_HASDEFID)
+                return TRUE;
+            const HWND button = GetDlgItem(w, LOWORD(def));
+            if (!button || !IsWindowVisible(button) || !IsWindowEnabled(button))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Return as the keyboard hands it to the box's thread: to its focused
+// control, or to the box itself when the focus is on none of its controls;
+// the box's dialog loop turns it into a press of the default button.
+void PressReturnIn(HWND box)
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    HWND target = box;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &info) && info.hwndFocus &&
+        GetAncestor(info.hwndFocus, GA_ROOT) == box)
+        target = info.hwndFocus;
+    const auto scan = static_cast<LPARAM>(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(target, WM_KEYDOWN, VK_RETURN, scan | 1);
+    PostMessageW(target, WM_KEYUP, VK_RETURN, scan | 1 | (LPARAM { 3 } << 30));
+}
+
+} // namespace
+
+// Typing Return through SendInput reaches a box only once it is the
+// foreground window with the focus on its button, which wine without a window
+// manager grants late or not at all; so the presser waits for a box that is
+// really up, leaves it a moment to be read (the program under test reads its
+// own boxes too), and gives Return to the box's thread as the keyboard would.
 ReturnPresser::ReturnPresser()
     : m_pid(Start([](const std::atomic<bool>& stop) {
+          HWND box = nullptr;
+          auto since = std::chrono::steady_clock::now();
+          bool pressed = false;
           while (!stop) {
-              Pause(200ms, stop);
-              if (!stop)
-                  Press(VK_RETURN);
+              Pause(20ms, stop);
+              const HWND now = AnswerableBox();
+              if (now != box) {
+                  box = now;
+                  since = std::chrono::steady_clock::now();
+                  pressed = false;
+              }
+              // Pressed once and still there a second later: press again.
+              const auto wait = pressed ? 1000ms : 150ms;
+              if (box && !stop && std::chrono::steady_clock::now() - since >= wait) {
+                  PressReturnIn(box);
+                  since = std::chrono::steady_clock::now();
+                  pressed = true;
+              }
           }
           return 0;
       }))
