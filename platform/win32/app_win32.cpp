@@ -185,28 +185,20 @@ void RunEvent(const std::function<void()>& action)
 
 namespace {
 
-// The box on the screen, read back as the player sees it.
+// The box on the screen, read back as the player sees it, as soon as the
+// box has set itself up (its WM_INITDIALOG has returned): its texts and
+// buttons are final then, and no key can have closed it yet.
 struct BoxReader {
-    static inline ::UINT_PTR timer = 0;
-    static inline ::DWORD thread = 0;
+    static inline ::HHOOK hook = nullptr;
+    static inline bool seen = false;
 
     static ::BOOL CALLBACK CountButtons(::HWND child, ::LPARAM count)
     {
         wchar_t name[16] {};
         ::GetClassNameW(child, name, 16);
-        if (std::wstring_view(name) == L"Button" && ::IsWindowVisible(child))
+        // The box is not shown yet: a button's own style says whether it will be.
+        if (std::wstring_view(name) == L"Button" && (::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE))
             ++*reinterpret_cast<int*>(count);
-        return TRUE;
-    }
-
-    static ::BOOL CALLBACK Find(::HWND window, ::LPARAM found)
-    {
-        wchar_t name[16] {};
-        ::GetClassNameW(window, name, 16);
-        if (std::wstring_view(name) == L"#32770" && ::IsWindowVisible(window)) {
-            *reinterpret_cast<::HWND*>(found) = window;
-            return FALSE;
-        }
         return TRUE;
     }
 
@@ -217,24 +209,26 @@ struct BoxReader {
         return text;
     }
 
-    static void CALLBACK Look(::HWND, ::UINT, ::UINT_PTR, ::DWORD)
+    static ::LRESULT CALLBACK Watch(int code, ::WPARAM wParam, ::LPARAM lParam)
     {
-        ::HWND box = nullptr;
-        ::EnumThreadWindows(thread, Find, reinterpret_cast<::LPARAM>(&box));
-        if (!box)
-            return; // not up yet
-        ::KillTimer(nullptr, timer);
-        timer = 0;
-        MessageBoxSeen seen;
-        seen.title = detail::Narrow(Text(box));
-        constexpr int TextId = 0xFFFF, IconId = 20; // the message box's own controls
-        if (::HWND text = ::GetDlgItem(box, TextId))
-            seen.text = detail::Narrow(Text(text));
-        ::EnumChildWindows(box, CountButtons, reinterpret_cast<::LPARAM>(&seen.buttons));
-        ::HWND icon = ::GetDlgItem(box, IconId);
-        seen.icon = icon && ::IsWindowVisible(icon) && ::SendMessageW(icon, STM_GETICON, 0, 0) != 0;
-        if (auto& observer = detail::MessageBoxObserver())
-            observer(seen);
+        const auto* call = reinterpret_cast<const ::CWPRETSTRUCT*>(lParam);
+        ::HWND box = call->hwnd;
+        wchar_t name[16] {};
+        if (code == HC_ACTION && call->message == WM_INITDIALOG && !seen && ::GetClassNameW(box, name, 16)
+            && std::wstring_view(name) == L"#32770") {
+            seen = true;
+            MessageBoxSeen what;
+            what.title = detail::Narrow(Text(box));
+            constexpr int TextId = 0xFFFF, IconId = 20; // the message box's own controls
+            if (::HWND text = ::GetDlgItem(box, TextId))
+                what.text = detail::Narrow(Text(text));
+            ::EnumChildWindows(box, CountButtons, reinterpret_cast<::LPARAM>(&what.buttons));
+            ::HWND icon = ::GetDlgItem(box, IconId);
+            what.icon = icon && (::GetWindowLongW(icon, GWL_STYLE) & WS_VISIBLE) && ::SendMessageW(icon, STM_GETICON, 0, 0) != 0;
+            if (auto& observer = detail::MessageBoxObserver())
+                observer(what);
+        }
+        return ::CallNextHookEx(hook, code, wParam, lParam);
     }
 };
 
@@ -242,16 +236,17 @@ struct BoxReader {
 
 void MsgBox(const std::string& text)
 {
+    ::HHOOK outer = BoxReader::hook;
     if (detail::MessageBoxObserver()) {
-        BoxReader::thread = ::GetCurrentThreadId();
-        BoxReader::timer = ::SetTimer(nullptr, 0, 10, BoxReader::Look);
+        BoxReader::seen = false;
+        BoxReader::hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, BoxReader::Watch, nullptr, ::GetCurrentThreadId());
     }
     // Application modal, and above the game's own topmost windows, so it can always be answered.
     ::MessageBoxW(nullptr, detail::Wide(text).c_str(), detail::Wide(AppTitle).c_str(),
                   MB_OK | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND);
-    if (BoxReader::timer) {
-        ::KillTimer(nullptr, BoxReader::timer);
-        BoxReader::timer = 0;
+    if (BoxReader::hook != outer) {
+        ::UnhookWindowsHookEx(BoxReader::hook);
+        BoxReader::hook = outer;
     }
 }
 

@@ -96,6 +96,10 @@ void RequestUnload(Form& form, UnloadMode mode);
 ::HWND MessageWindow();
 ::HWND OwnerWindow();
 inline constexpr ::UINT WM_APP_REQUEST = WM_APP + 1; // wParam: the UnloadMode
+// Whether a left press on one of the forms is being handled: only then can
+// the button be down for the move loop (a thread that has handled no press
+// may still read it as down).
+bool InLeftPress();
 // Runs on the message window for each WM_TIMER it gets.
 void OnTimerMessage(::UINT_PTR id);
 

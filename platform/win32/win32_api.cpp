@@ -253,7 +253,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     // The button as of the press being handled: the asynchronous state is not
     // this program's to read while another window is the foreground (wine
     // answers "up" then), and a release still queued ends the loop at once.
-    if (::GetKeyState(::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) >= 0)
+    if (!forms::detail::InLeftPress() || ::GetKeyState(::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) >= 0)
         return 0; // the button is up already: nothing to follow
     // The system's move loop shows the window or its outline as the system
     // setting says; for the loop's length it says what this process set,

@@ -37,7 +37,11 @@ constexpr int FirstButtonId = 100;
 
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+int g_leftPresses = 0; // left presses being handled, nested
+
 } // namespace
+
+bool InLeftPress() { return g_leftPresses > 0; }
 
 int FromDevice(int device) { return FloorDiv(device + Current().factor - 1, Current().factor); }
 
@@ -216,7 +220,10 @@ void WindowBackend::Press(int button, ::WPARAM keys, ::LPARAM position)
     const float scale = Current().twipsPerPixel / static_cast<float>(Current().factor);
     const float x = static_cast<float>(at.x) * scale;
     const float y = static_cast<float>(at.y) * scale;
+    const int nested = button == vbLeftButton ? 1 : 0;
+    g_leftPresses += nested;
     RunEvent([&] { form->MouseDown(button, shift, x, y); });
+    g_leftPresses -= nested;
 }
 
 void WindowBackend::Paint()
