@@ -4,11 +4,16 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev pkg-config
+  dpkg-dev file lintian nsis  # cpack's .deb (dependencies from dpkg-shlibdeps) and its check; the Windows installer
   xvfb xauth xdotool x11-utils x11-xserver-utils dbus-daemon
-  openbox fluxbox icewm xfwm4 metacity i3-wm xcompmgr  # the desktops the end-to-end game runs on
+  openbox fluxbox icewm xfwm4 metacity i3-wm  # the desktops the end-to-end game runs on (with xcompmgr below)
   imagemagick  # import and convert, for looking at the screen by hand
   xrestop xcompmgr  # the benchmarks: X server pixmap bytes per client, and a compositor to measure under
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
+  # The Windows build: mingw-w64 with posix threads, GoogleTest's sources to
+  # build with it, and wine (64-bit only) with the X libraries it only recommends.
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+  wine wine64 libxcursor1 libxrender1 libxrandr2 libxi6 libxinerama1 libxfixes3 libxcomposite1 fonts-wine
 )
 
 missing=()

@@ -1,10 +1,104 @@
-# The suites of the Windows build, run under wine.
+# The suites of the Windows build, each run under wine on its own Xvfb.
+set(WITH_X ${CMAKE_CURRENT_SOURCE_DIR}/support/with_x.sh)
+set(WITH_WINE ${CMAKE_CURRENT_SOURCE_DIR}/support/with_wine.sh)
+# The prefixes, wine's home and each run's copy of its prefix.
+set(WINE_DIR ${PROJECT_BINARY_DIR}/wine)
+# A run still going after this many seconds is stopped with all it started;
+# ctest's own limit is a minute later, for the launcher itself.
+set(WINE_LIMIT 300)
 
-# Pure tests: no display needed.
-add_executable(pure_tests
-  common/numbers_test.cpp
-  common/scale_test.cpp
-  game/parking_lane_test.cpp
-  rgn/shape_tables_test.cpp)
-target_link_libraries(pure_tests PRIVATE ruvelka_rules ruvelka_rgn_data GTest::gtest_main)
-add_test(NAME pure COMMAND pure_tests)
+# Every Windows program of the build, for the import check.
+set_property(GLOBAL PROPERTY RUVELKA_WINDOWS_PROGRAMS)
+function(windows_program target)
+  set_property(GLOBAL APPEND PROPERTY RUVELKA_WINDOWS_PROGRAMS ${target})
+endfunction()
+
+# The prefix for one DPI, made once per build directory before the tests that use it.
+function(wine_prefix_fixture dpi)
+  if(NOT TEST make_wine_prefix_${dpi})
+    add_test(NAME make_wine_prefix_${dpi}
+      COMMAND ${WITH_X} -- ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_prefix.sh ${WINE_DIR} ${dpi})
+    set_tests_properties(make_wine_prefix_${dpi} PROPERTIES FIXTURES_SETUP wine_prefix_${dpi} TIMEOUT 300)
+  endif()
+endfunction()
+
+# Runs a test under wine on a server set up as x_server names it, in a copy
+# of the DPI's prefix. SUITE is a Windows test program; PROGRAM is a program
+# of this side, which names wine itself where it starts a Windows program.
+function(add_wine_test name)
+  cmake_parse_arguments(ARG "" "SUITE;PROGRAM" "" ${ARGN})
+  x_server(X ${ARG_UNPARSED_ARGUMENTS})
+  if(ARG_SUITE)
+    set(command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${ARG_SUITE}>)
+  else()
+    set(command ${ARG_PROGRAM})
+  endif()
+  wine_prefix_fixture(${X_DPI})
+  add_test(NAME ${name}
+    COMMAND ${WITH_WINE} --wine-dir ${WINE_DIR} --limit ${WINE_LIMIT} ${X_ARGS} -- ${command})
+  math(EXPR timeout "${WINE_LIMIT} + 60")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${X_ENV}"
+    FIXTURES_REQUIRED wine_prefix_${X_DPI}
+    TIMEOUT ${timeout})
+endfunction()
+
+# Pure tests: no display needed, but wine wants its prefix.
+windows_program(pure_tests)
+add_wine_test(pure SUITE pure_tests)
+
+# The prefix itself: the DPI each suite is promised, and fonts that show Japanese.
+add_executable(wine_prefix_tests support/wine_prefix_test.cpp)
+target_link_libraries(wine_prefix_tests PRIVATE GTest::gtest gdi32 user32)
+windows_program(wine_prefix_tests)
+foreach(dpi 96 120 192)
+  add_wine_test(wine_prefix_at_${dpi}_dpi SUITE wine_prefix_tests DPI ${dpi})
+endforeach()
+
+# The Windows side of the test support: screen, windows and input through Win32.
+include(${CMAKE_CURRENT_SOURCE_DIR}/support/win_support.cmake OPTIONAL)
+
+# A suite under wine: the same test main as on X, which checks its environment.
+function(add_desktop_suite name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} support/x_main.cpp ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} win_support GTest::gmock)
+  windows_resources(${name})
+  windows_program(${name})
+endfunction()
+
+if(TARGET foreign_window)
+  windows_program(foreign_window)
+endif()
+
+function(add_desktop_test)
+  add_wine_test(${ARGN})
+endfunction()
+
+# The suites need the Win32 backend and the test support on Win32.
+if(TARGET win_support AND TARGET ruvelka_platform)
+  include(desktop_suites.cmake)
+endif()
+
+if(TARGET ruvelka)
+  windows_program(ruvelka)
+  # The game is played from the X side by the Linux build's e2e driver, the
+  # same test body as for the Linux binary: the cross toolchain cannot build
+  # a program that runs on this side.
+  set(RUVELKA_HOST_E2E ${PROJECT_SOURCE_DIR}/build/release/tests/e2e_tests CACHE FILEPATH
+    "The Linux build's e2e test program (build the release preset first)")
+  add_wine_test(e2e PROGRAM ${RUVELKA_HOST_E2E} WORKAREA BACKGROUND "#336699")
+  set_property(TEST e2e APPEND PROPERTY ENVIRONMENT
+    "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  include(packaging/windows.cmake)
+endif()
+
+# Only system DLLs: the C++ runtime, libgcc and winpthread are linked in.
+get_property(programs GLOBAL PROPERTY RUVELKA_WINDOWS_PROGRAMS)
+set(program_files)
+foreach(program ${programs})
+  list(APPEND program_files $<TARGET_FILE:${program}>)
+endforeach()
+add_test(NAME imports
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/check_imports.sh ${CMAKE_OBJDUMP}
+    "KERNEL32.dll USER32.dll GDI32.dll SHELL32.dll msvcrt.dll" ${program_files})

@@ -26,7 +26,11 @@ QFont ToQFont(const Font& font)
     f.setPixelSize(std::max(1, numbers::CInt(font.Size * dpi / 72.0)));
     f.setBold(font.Bold);
     // Crisp pixels, as the small bitmap-era fonts this layout was made for.
+    // Whole-pixel advances to go with them: with the design's fractional
+    // advances each glyph is snapped to the grid on its own and the gaps
+    // between letters come out uneven ("Ruvelk a d evel opers").
     f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QMargins>
 #include <QRect>
 
 #include <cstdint>
@@ -77,6 +78,13 @@ void WatchDesktop();
 // The work area from the docks' struts, where the manager publishes none.
 std::optional<QRect> StrutWorkArea();
 void ForgetWorkArea(); // the desktop changed: read it afresh next time
+// The frame the manager will put around a window not yet shown (left, top,
+// right, bottom); none without a manager or one that does not say.
+QMargins FrameExtents(QWidget& window);
+bool ManagerRuns(); // an EWMH window manager
+// Where a shown window's frame is, as the manager says it draws it; none
+// while it has no frame.
+std::optional<QRect> VisibleFrame(QWidget& window);
 // Round trip to the server: every request made so far has been handled and
 // the events it caused (expose, configure) are on their way.
 void Sync();

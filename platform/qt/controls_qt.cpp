@@ -81,8 +81,7 @@ LineControl::LineControl(Form* parent, std::string name, Design design, int inde
 
 void LineControl::Create(detail::WindowBackend& window)
 {
-    const double tpp = detail::Current().twipsPerPixel;
-    window.Widget()->AddLine(QPointF(m_design.x1 / tpp, m_design.y1 / tpp), QPointF(m_design.x2 / tpp, m_design.y2 / tpp),
+    window.Widget()->AddLine(QPointF(ToPx(m_design.x1), ToPx(m_design.y1)), QPointF(ToPx(m_design.x2), ToPx(m_design.y2)),
                              detail::ToQColor(m_design.borderColor), m_design.borderWidth);
 }
 

@@ -260,8 +260,12 @@ void Form::LoadNow()
     w.Resize(size);
     QPoint at(ToPx(m_design.left), ToPx(m_design.top));
     if (m_design.startUpPosition == 2) {
+        // The frame is what is centred. Once the manager has told its size the
+        // window exists, and a move places its client area.
+        const QMargins frame = m_design.borderStyle != 0 ? detail::x11::FrameExtents(*widget) : QMargins();
+        const QSize outer = size.grownBy(frame);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        at = screen.center() - QPoint(size.width() / 2, size.height() / 2);
+        at = screen.center() - QPoint(outer.width() / 2, outer.height() / 2) + QPoint(frame.left(), frame.top());
     }
     w.Move(at);
 
@@ -296,6 +300,42 @@ void Form::SetCaption(const std::string& caption)
 std::string Form::Tag() { EnsureLoaded(); return m_tag; }
 void Form::SetTag(const std::string& tag) { EnsureLoaded(); m_tag = tag; }
 
+namespace {
+
+// Some managers place a window by its client area whatever it asks, or frame
+// it only once it is shown: see where the frame landed and move it by what it
+// is off. Every request moves the result by as much, whichever way the
+// manager reads it. `window` says what the form's window is now (null once
+// it went), since a close request may unload the form meanwhile.
+void CentreFrame(const std::function<WindowBackend*()>& window)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (int round = 0; round < 3 && window() && window()->Widget(); ++round) {
+        QWidget* widget = window()->Widget();
+        std::optional<QRect> frame;
+        // A slow manager may take a moment to frame it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!(frame = detail::x11::VisibleFrame(*widget)) && std::chrono::steady_clock::now() < deadline) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!window() || window()->Widget() != widget)
+                return;
+        }
+        if (!frame)
+            return; // no manager frames it: it is where it was put
+        const QPoint off = (screen.topLeft() * 2 + QPoint(screen.width(), screen.height())) -
+                           (frame->topLeft() * 2 + QPoint(frame->width(), frame->height()));
+        if (std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2)
+            return;
+        window()->Move(window()->Position() + off / 2);
+        detail::x11::Sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+} // namespace
+
 void Form::Show(bool modal)
 {
     auto& w = Window();
@@ -307,6 +347,10 @@ void Form::Show(bool modal)
     QPointer<detail::SurfaceWidget> widget = w.Widget();
     widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
+    if (m_design.startUpPosition == 2 && m_design.borderStyle != 0 && detail::x11::ManagerRuns())
+        CentreFrame([this] { return m_window.get(); });
+    if (!widget)
+        return;
     widget->raise();
     widget->activateWindow();
     QEventLoop loop;

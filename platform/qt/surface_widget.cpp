@@ -3,7 +3,10 @@
 #include "platform/qt/backend.h"
 #include "platform/qt/window_backend.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +44,15 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
     for (const Image& img : m_images)
         p.drawImage(img.at, img.image);
     for (const Line& line : m_lines) {
+        // A straight line covers whole pixels: its row (column) and, for a
+        // wider pen, the ones below (right of) it, ends included.
+        if (line.from.y() == line.to.y() || line.from.x() == line.to.x()) {
+            const QPointF a(std::min(line.from.x(), line.to.x()), std::min(line.from.y(), line.to.y()));
+            const QPointF b(std::max(line.from.x(), line.to.x()), std::max(line.from.y(), line.to.y()));
+            const bool across = line.from.y() == line.to.y();
+            p.fillRect(QRectF(a, b + (across ? QPointF(1, line.width) : QPointF(line.width, 1))), line.colour);
+            continue;
+        }
         QPen pen(line.colour);
         pen.setWidth(line.width);
         pen.setCapStyle(Qt::FlatCap);

@@ -28,8 +28,6 @@ namespace forms::detail::x11 {
 
 namespace {
 
-bool InBand(const QWidget& w) { return w.isWindow() && (w.windowFlags() & Qt::X11BypassWindowManagerHint); }
-
 class Desktop final : public QAbstractNativeEventFilter {
 public:
     static Desktop& Instance()
@@ -68,7 +66,7 @@ public:
 
     void Going(QWidget& widget)
     {
-        const auto id = static_cast<xcb_window_t>(widget.internalWinId());
+        const xcb_window_t id = NativeId(widget);
         m_band.erase(std::remove_if(m_band.begin(), m_band.end(),
                                     [&](const QPointer<QWidget>& w) { return !w || w == &widget; }),
                      m_band.end());
@@ -170,14 +168,13 @@ private:
     bool IsBand(xcb_window_t w) const
     {
         return std::any_of(m_band.begin(), m_band.end(),
-                           [&](const QPointer<QWidget>& b) { return b && static_cast<xcb_window_t>(b->internalWinId()) == w; });
+                           [&](const QPointer<QWidget>& b) { return b && NativeId(*b) == w; });
     }
 
     bool BandWindowHolding(xcb_connection_t* c, xcb_window_t focus) const
     {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (InBand(*w) && w->internalWinId() != 0) {
-                const auto id = static_cast<xcb_window_t>(w->internalWinId());
+            if (const xcb_window_t id = NativeId(*w); InBand(*w) && id != XCB_WINDOW_NONE) {
                 if (focus == id || TopLevel(c, focus) == id)
                     return true;
             }
@@ -218,7 +215,7 @@ private:
             return false;
         for (const auto& [h, w] : Table().Windows()) {
             Form* form = w->OwnerForm();
-            if (form && w->Widget() && static_cast<xcb_window_t>(w->Widget()->internalWinId()) == e.window) {
+            if (form && w->Widget() && NativeId(*w->Widget()) == e.window) {
                 // The form decides in QueryUnload, whatever modal loop runs.
                 RequestUnload(*form, UnloadMode::FormControlMenu);
                 return true;
@@ -266,7 +263,7 @@ private:
     }
 
     // The band back on top of every other program's window, in call order,
-    // and below the lowest shown topmost dialog of ours that is above them.
+    // and below the lowest shown topmost dialog of ours.
     // force: the caller asked for the order (SetWindowPos), so it is applied
     // even where the band already lies right.
     void Restack(bool force)
@@ -276,14 +273,14 @@ private:
             return;
         std::vector<xcb_window_t> band;
         for (const QPointer<QWidget>& w : m_band)
-            if (w && w->isVisible() && w->internalWinId() != 0)
-                band.push_back(static_cast<xcb_window_t>(w->internalWinId()));
+            if (w && w->isVisible() && NativeId(*w) != XCB_WINDOW_NONE)
+                band.push_back(NativeId(*w));
         if (band.empty())
             return;
         std::vector<xcb_window_t> dialogs;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (!InBand(*w) && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint) && w->internalWinId() != 0)
-                dialogs.push_back(TopLevel(c, static_cast<xcb_window_t>(w->internalWinId())));
+            if (!InBand(*w) && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint) && NativeId(*w) != XCB_WINDOW_NONE)
+                dialogs.push_back(TopLevel(c, NativeId(*w)));
 
         const std::vector<xcb_window_t> stack = Children(c, Root(c));
         std::vector<xcb_get_window_attributes_cookie_t> cookies;
@@ -291,21 +288,25 @@ private:
         for (xcb_window_t w : stack)
             cookies.push_back(xcb_get_window_attributes(c, w));
         auto has = [](const std::vector<xcb_window_t>& v, xcb_window_t w) { return std::find(v.begin(), v.end(), w) != v.end(); };
-        int highestOther = -1;
-        std::vector<int> shownDialogs;
+        // Shown dialogs of ours stay above the band, even where the manager
+        // keeps a panel of its own above them; the rest goes under the band.
+        std::vector<bool> other(stack.size(), false);
+        int ceiling = -1; // the lowest shown dialog: the band goes right under it
         for (std::size_t i = 0; i < stack.size(); ++i) {
             Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, cookies[i], nullptr));
             if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE || has(band, stack[i]))
                 continue;
-            if (has(dialogs, stack[i]))
-                shownDialogs.push_back(static_cast<int>(i));
-            else if (!a->override_redirect || IsFrame(c, stack[i]))
-                highestOther = static_cast<int>(i);
+            if (has(dialogs, stack[i])) {
+                if (ceiling < 0)
+                    ceiling = static_cast<int>(i);
+            } else {
+                other[i] = !a->override_redirect || IsFrame(c, stack[i]);
+            }
         }
-        int ceiling = -1; // the dialog the band stays under
-        for (int i : shownDialogs)
-            if (i > highestOther && (ceiling < 0 || i < ceiling))
-                ceiling = i;
+        int highestOther = -1; // the band's floor: the top window it must be above
+        for (int i = 0; i < static_cast<int>(stack.size()) && (ceiling < 0 || i < ceiling); ++i)
+            if (other[static_cast<std::size_t>(i)])
+                highestOther = i;
 
         if (!force) {
             int last = highestOther;

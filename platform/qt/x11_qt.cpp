@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -27,12 +30,11 @@ bool ManagerHasActiveWindow(xcb_connection_t* c)
 QWidget* OurWindow(xcb_window_t xid)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->internalWinId() != 0 && static_cast<xcb_window_t>(w->internalWinId()) == xid)
+        if (xid != XCB_WINDOW_NONE && NativeId(*w) == xid)
             return w;
     return nullptr;
 }
 
-bool InBand(const QWidget* w) { return w && (w->windowFlags() & Qt::X11BypassWindowManagerHint); }
 
 } // namespace
 
@@ -71,7 +73,7 @@ std::uint32_t ActiveWindow()
     Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     const xcb_window_t top = focus && focus->focus > XCB_INPUT_FOCUS_POINTER_ROOT ? TopLevel(c, focus->focus) : XCB_NONE;
     // The band takes the keyboard without the manager, which never hears of it.
-    if (InBand(OurWindow(top)))
+    if (const QWidget* ours = OurWindow(top); ours && InBand(*ours))
         return top;
     if (ManagerHasActiveWindow(c)) {
         const std::vector<std::uint32_t> active = Cardinals(c, Root(c), Atom(c, "_NET_ACTIVE_WINDOW"));
@@ -82,8 +84,10 @@ std::uint32_t ActiveWindow()
 
 void Activate(std::uint32_t xid)
 {
-    if (xcb_connection_t* c = Connection())
-        ActivateWindow(xid, InBand(OurWindow(xid)), ManagerHasActiveWindow(c));
+    if (xcb_connection_t* c = Connection()) {
+        const QWidget* ours = OurWindow(xid);
+        ActivateWindow(xid, ours && InBand(*ours), ManagerHasActiveWindow(c));
+    }
 }
 
 namespace {
@@ -147,6 +151,75 @@ std::optional<QRect> StrutWorkArea()
 }
 
 void ForgetWorkArea() { StrutCache().reset(); }
+
+bool ManagerRuns()
+{
+    xcb_connection_t* c = Connection();
+    return c && !Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK")).empty();
+}
+
+std::optional<QRect> VisibleFrame(QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    const xcb_window_t id = c ? NativeId(window) : XCB_WINDOW_NONE;
+    if (id == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const xcb_window_t frame = TopLevel(c, id);
+    if (frame == id || frame == XCB_NONE)
+        return std::nullopt; // not (yet) framed
+    QRect device;
+    const std::vector<std::uint32_t> e = Cardinals(c, id, Atom(c, "_NET_FRAME_EXTENTS"));
+    if (e.size() >= 4) {
+        Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, id, Root(c), 0, 0), nullptr));
+        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+        if (!at || !g)
+            return std::nullopt;
+        device = QRect(at->dst_x, at->dst_y, g->width, g->height)
+                     .marginsAdded(QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                                            static_cast<int>(e[3])));
+    } else {
+        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
+        if (!g)
+            return std::nullopt;
+        device = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+    }
+    const double ratio = std::max(1.0, qApp->devicePixelRatio());
+    return QRect(QPoint(static_cast<int>(std::lround(device.x() / ratio)), static_cast<int>(std::lround(device.y() / ratio))),
+                 QSize(static_cast<int>(std::lround(device.width() / ratio)), static_cast<int>(std::lround(device.height() / ratio))));
+}
+
+QMargins FrameExtents(QWidget& window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return {};
+    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const std::vector<std::uint32_t> supported = Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTED"));
+    if (std::find(supported.begin(), supported.end(), request) == supported.end())
+        return {};
+    const auto id = static_cast<xcb_window_t>(window.winId()); // the window exists from here, unmapped
+    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = request;
+    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    // The manager answers by setting the property; a short, bounded wait.
+    for (int i = 0; i < 50; ++i) {
+        const std::vector<std::uint32_t> e = Cardinals(c, id, extents);
+        if (e.size() >= 4) {
+            const double ratio = std::max(1.0, qApp->devicePixelRatio());
+            auto px = [&](std::uint32_t v) { return static_cast<int>(std::lround(v / ratio)); };
+            return QMargins(px(e[0]), px(e[2]), px(e[1]), px(e[3]));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    return {};
+}
 
 void Sync()
 {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -57,6 +59,18 @@ inline std::vector<std::uint32_t> Cardinals(xcb_connection_t* c, xcb_window_t w,
     const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     return std::vector<std::uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
 }
+
+// The server's id of a top-level widget's window; 0 while it has none. The
+// window's own, not the widget's: a widget asked for its id before it was
+// shown may still name the one the toolkit replaced when it showed it.
+inline xcb_window_t NativeId(const QWidget& w)
+{
+    const QWindow* window = w.windowHandle();
+    return window && window->handle() ? static_cast<xcb_window_t>(window->winId()) : XCB_WINDOW_NONE;
+}
+
+// A top-level window of ours that no manager manages: the topmost band's.
+inline bool InBand(const QWidget& w) { return w.isWindow() && (w.windowFlags() & Qt::X11BypassWindowManagerHint); }
 
 // Children of a window, bottom to top.
 inline std::vector<xcb_window_t> Children(xcb_connection_t* c, xcb_window_t w)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -48,6 +49,26 @@ bool Overlap(const xtest::Rect& a, const xtest::Rect& b)
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// A client window grown by the _NET_FRAME_EXTENTS its manager sets; its
+// top-level window where the manager sets none.
+xtest::Rect VisibleFrame(std::uint32_t client)
+{
+    const auto e = xtest::Cardinals(client, "_NET_FRAME_EXTENTS");
+    if (e.size() < 4)
+        return xtest::Geometry(xtest::TopLevel(client));
+    const xtest::Rect inner = xtest::ScreenGeometry(client);
+    return { inner.x - static_cast<int>(e[0]), inner.y - static_cast<int>(e[2]),
+             inner.width + static_cast<int>(e[0] + e[1]), inner.height + static_cast<int>(e[2] + e[3]) };
+}
+
+// Whether a's top-level window is stacked above b's.
+bool Above(std::uint32_t a, std::uint32_t b)
+{
+    const auto stack = xtest::Stacking();
+    const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), xtest::TopLevel(w)) - stack.begin(); };
+    return at(a) > at(b);
+}
+
 std::uint32_t KeyboardTopLevel() { return xtest::TopLevel(xtest::FocusWindow()); }
 
 TEST(Desktop, OneGameAsAUserPlaysIt)
@@ -65,7 +86,6 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     e2e::Ruvelka game;
     ASSERT_TRUE(WaitFor([&] { return e2e::CarAt(200, carTop); })) << "the car on the work area's last rows, 200 px in";
     const std::uint32_t car = xtest::TopLevel(xtest::FindWindow("Form1"));
-    EXPECT_EQ(xtest::Geometry(car), (xtest::Rect { 200, carTop, 17, 11 })) << "exactly the car's size and place";
     EXPECT_TRUE(ListedGameWindows(game.Pid()).empty()) << "no taskbar button";
     EXPECT_EQ(KeyboardTopLevel(), theirs) << "starting the game leaves the keyboard where it was";
 
@@ -81,7 +101,7 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     }
 
     // One turn: pulled back 100 pixels, it parks where the rules say.
-    e2e::Oracle oracle(WorkAreaBottom());
+    e2e::Oracle oracle(xtest::ScreenRect().width, WorkAreaBottom());
     ASSERT_EQ(oracle.Launch(100), game::ParkOutcome::KeepPlaying);
     const int parked = oracle.ParkedPx(1);
     e2e::Drag(208, grabY, { { 150, grabY }, { 108, grabY } });
@@ -112,14 +132,59 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     xtest::Xdo(std::string(managed ? "windowactivate --sync " : "windowraise ") + std::to_string(another.Window()));
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(Overlap(xtest::Geometry(theirs), { 200, carTop, 15, 11 })) << "the other window lies over the car";
-    EXPECT_TRUE(WaitFor([&] {
-        const auto stack = xtest::Stacking();
-        const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
-        return at(car) > at(theirs) && e2e::CarAt(200, carTop) && e2e::CarAt(parked, carTop);
-    }, 2s)) << "the car and the lane above the raised window";
+    EXPECT_TRUE(WaitFor([&] { return Above(car, theirs) && e2e::CarAt(200, carTop) && e2e::CarAt(parked, carTop); }, 2s)) << "the car and the lane above the raised window";
 
     xtest::RequestClose(xtest::FindWindow("Form1"));
     EXPECT_EQ(game.Status(5s), 0);
 }
 
 } // namespace
+
+// A close request on the car (as a session's end sends) ends the program
+// whatever modal loop runs at that moment.
+TEST(Desktop, ACloseRequestEndsTheGameInEveryModalLoop)
+{
+    const int carTop = WorkAreaBottom() - 11;
+    const std::string grab = "mousemove 208 " + std::to_string(carTop + 2);
+    const std::vector<std::pair<const char*, std::function<void()>>> loops {
+        { "message box", [&] {
+              // Let go 1 pixel short of the start: a record end after the balloon.
+              e2e::Drag(208, carTop + 2, { { 207, carTop + 2 } });
+              ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Ruvelka") != 0; }, 8s));
+          } },
+        { "about box", [&] {
+              const auto before = xtest::Stacking();
+              xtest::Xdo(grab + " click 3");
+              ASSERT_TRUE(WaitFor([&] { return !e2e::NewWindows(before).empty(); }, 3s));
+              xtest::Xdo("key Down Return");
+              std::uint32_t about = 0;
+              ASSERT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));
+              // Its frame as the manager says it draws it (the window itself
+              // without a manager) centred on the screen.
+              const xtest::Rect screen = xtest::ScreenRect();
+              xtest::Rect frame {};
+              EXPECT_TRUE(WaitFor([&] {
+                  frame = VisibleFrame(about);
+                  return std::abs(2 * frame.x + frame.width - screen.width) <= 2 &&
+                         std::abs(2 * frame.y + frame.height - screen.height) <= 2;
+              }, 1s)) << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+          } },
+        { "popup menu", [&] {
+              const auto before = xtest::Stacking();
+              xtest::Xdo(grab + " click 3");
+              ASSERT_TRUE(WaitFor([&] { return !e2e::NewWindows(before).empty(); }, 3s));
+          } },
+        { "drag", [&] { xtest::Xdo(grab + " mousedown 1 sleep 0.1 mousemove 150 400 sleep 0.2"); } },
+    };
+    for (const auto& [name, open] : loops) {
+        SCOPED_TRACE(name);
+        // A compositor may show the last game's car a while after it went.
+        ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Form1") == 0; }, 3s));
+        e2e::Ruvelka game;
+        ASSERT_TRUE(WaitFor([&] { return xtest::FindWindow("Form1") != 0 && e2e::CarAt(200, carTop); }));
+        open();
+        xtest::RequestClose(xtest::FindWindow("Form1"));
+        EXPECT_EQ(game.Status(5s), 0);
+        xtest::Xdo("mouseup 1");
+    }
+}

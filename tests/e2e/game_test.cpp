@@ -1,8 +1,12 @@
 // The real ruvelka binary on an Xvfb of any size whose work area ends short of
 // the bottom (the suite runs at 1280 x 800 and at 3840 x 2160), played with
-// synthetic mouse and keyboard input.
+// synthetic mouse and keyboard input. With RUVELKA_WINE_GAME naming
+// ruvelka.exe, the same game is played under wine: its windows are X windows
+// there too.
 #include "tests/e2e/player.h"
 #include "tests/rgn/fixtures.h"
+#include "tests/support/icon_pixels.h"
+#include "tests/support/wait_for.h"
 #include "tests/support/x_screen.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +24,6 @@
 #include <unistd.h>
 
 namespace {
-#include "assets/icon.xpm"
-
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t Desktop = 0x336699;
@@ -34,6 +36,7 @@ constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
 using e2e::NewWindows;
 using e2e::Ruvelka;
 using e2e::WaitFor;
+using e2e::WineGame;
 
 bool Inside(int x, int y) { return fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#'; }
 bool CarAt(int left) { return e2e::CarAt(left, CarTop); }
@@ -43,7 +46,7 @@ void WaitForStart() { ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the ca
 void Drag(std::initializer_list<std::pair<int, int>> points, int fromX = 208) { e2e::Drag(fromX, GrabY, points); }
 
 struct Oracle : e2e::Oracle {
-    Oracle() : e2e::Oracle(WorkBottom, Screen.width) {}
+    Oracle() : e2e::Oracle(Screen.width, WorkBottom) {}
 };
 
 // Where the rolling car is: the red of row 5 (the body) on the car's rows, left of `limit`.
@@ -63,6 +66,14 @@ protected:
     Ruvelka game;
     Oracle oracle;
 };
+
+// Puts the pointer over a window, as a user does before answering it: without
+// a window manager wine gives keys to the window under the pointer.
+void PointAt(std::uint32_t window)
+{
+    const xtest::Rect r = xtest::Geometry(window);
+    xtest::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
+}
 
 TEST(Game, StartsWithOnlyTheCarOnTheBaselineUnderAHandCursor)
 {
@@ -113,6 +124,7 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     EXPECT_TRUE(WaitFor([&] { return xtest::Grab(first + 10, CarTop - 1, 1, 1).pixels[0] == 0x000000; }, 1s))
         << "the tail's tip";
     EXPECT_EQ(xtest::Grab(first + 12, CarTop - 9, 1, 1).pixels[0], 0xFFFFFFU);
+    // Who has the keyboard before, during and after the balloon: desktop_test.cpp.
 
     std::this_thread::sleep_for(2s);
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "about 3 seconds";
@@ -163,6 +175,7 @@ TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
     ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow("Ruvelka")) != 0; }, 6s)) << "おしまい";
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "the crash balloon stays while the message is up";
     EXPECT_TRUE(game.Running());
+    PointAt(message);
     xtest::ReturnPresser answer;
     EXPECT_EQ(game.Status(5s), 0);
 }
@@ -173,12 +186,14 @@ TEST_F(GameTest, ARecordEndTakesTheBalloonAwayBeforeTheMessage)
     Drag({ { 207, GrabY } });
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 5s));
     bool overlap = false;
+    std::uint32_t message = 0;
     ASSERT_TRUE(WaitFor([&] {
-        const bool message = xtest::FindWindow("Ruvelka") != 0;
-        overlap = overlap || (message && xtest::FindWindow(BalloonTitle) != 0);
-        return message;
+        message = xtest::FindWindow("Ruvelka");
+        overlap = overlap || (message != 0 && xtest::FindWindow(BalloonTitle) != 0);
+        return message != 0;
     }, 6s));
     EXPECT_FALSE(overlap);
+    PointAt(message);
     xtest::ReturnPresser answer;
     EXPECT_EQ(game.Status(5s), 0);
 }
@@ -204,27 +219,9 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
     }
 }
 
-// The program icon's pixels, 0xRRGGBB, or none where it is transparent.
-std::optional<std::uint32_t> IconPixel(int x, int y)
-{
-    int width = 0, height = 0, colours = 0;
-    std::sscanf(icon_xpm[0], "%d %d %d", &width, &height, &colours);
-    const char key = icon_xpm[1 + colours + y][x];
-    for (int i = 1; i <= colours; ++i) {
-        const char* entry = icon_xpm[i];
-        if (entry[0] != key)
-            continue;
-        const char* value = std::strstr(entry, " c ") + 3;
-        if (*value != '#')
-            return std::nullopt; // None
-        return static_cast<std::uint32_t>(std::strtoul(value + 1, nullptr, 16));
-    }
-    return std::nullopt;
-}
-
 // The about box at r as drawn: the program icon at Image1's place, (12, 16)
 // pixels, on the dialog's face; the etched rule across the whole width, white
-// on row 58 with the default line colour right under it.
+// on row 58 with two rows of the default line colour right under it.
 void ExpectIconAndRule(const xtest::Rect& r)
 {
     constexpr std::uint32_t Face = 0xF0F0F0;
@@ -240,16 +237,32 @@ void ExpectIconAndRule(const xtest::Rect& r)
         };
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
-                expect(12 + x, 16 + y, IconPixel(x, y).value_or(Face));
+                expect(12 + x, 16 + y, fixtures::IconPixel(x, y).value_or(Face));
         for (int x = 0; x < r.width; ++x) {
             expect(x, 58, 0xFFFFFF);
             expect(x, 59, LineDefault);
+            expect(x, 60, LineDefault); // two pixels wide, below the white
         }
         return wrong == 0;
     };
     // The dialog is mapped before it has painted; a slow (sanitized) build shows the gap.
     WaitFor(matches, 3s);
     EXPECT_EQ(wrong, 0) << "pixels unlike the icon and the rule, " << first;
+}
+
+// The about box on the screen: its whole window and the client area inside.
+// Without a window manager Qt shows the client area alone, while wine draws
+// the dialog's frame (3 pixels) and caption (19) itself, as Windows does.
+struct Dialog {
+    xtest::Rect whole, client;
+};
+Dialog AboutBox(std::uint32_t window)
+{
+    const xtest::Rect r = xtest::Geometry(window);
+    if (!WineGame())
+        return { r, r };
+    constexpr int Frame = 3, Caption = 19;
+    return { r, { r.x + Frame, r.y + Frame + Caption, r.width - 2 * Frame, r.height - 2 * Frame - Caption } };
 }
 
 TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
@@ -269,17 +282,19 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     std::uint32_t about = openAbout();
     ASSERT_NE(about, 0U);
     std::this_thread::sleep_for(300ms);
-    const xtest::Rect r = xtest::Geometry(about);
+    const Dialog box = AboutBox(about);
+    const xtest::Rect& r = box.client;
     EXPECT_EQ(r.width, 263);
     EXPECT_EQ(r.height, 75);
-    EXPECT_LE(std::abs(r.x + r.width / 2 - Screen.width / 2), 1);
-    EXPECT_LE(std::abs(r.y + r.height / 2 - Screen.height / 2), 1);
+    EXPECT_LE(std::abs(box.whole.x + box.whole.width / 2 - Screen.width / 2), 1);
+    EXPECT_LE(std::abs(box.whole.y + box.whole.height / 2 - Screen.height / 2), 1);
     const auto stack = xtest::Stacking();
     const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
     EXPECT_GT(at(about), at(xtest::FindWindow("Form1")));
     EXPECT_GT(at(about), at(xtest::FindWindow("Form2")));
     ExpectIconAndRule(r);
 
+    PointAt(about);
     xtest::Xdo("key Return"); // OK is the default button
     EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
 
@@ -292,7 +307,7 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     about = openAbout();
     ASSERT_NE(about, 0U);
     std::this_thread::sleep_for(200ms);
-    const xtest::Rect again = xtest::Geometry(about);
+    const xtest::Rect again = AboutBox(about).client;
     xtest::Xdo("mousemove " + std::to_string(again.x + 205 + 26) + " " + std::to_string(again.y + 8 + 11) + " click 1");
     EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
     EXPECT_TRUE(game.Running());
@@ -300,6 +315,8 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
 
 TEST(Game, SigtermEndsTheProgramWithoutAsking)
 {
+    if (WineGame())
+        GTEST_SKIP() << "a Windows program has no SIGTERM; its log-off cannot be sent from the X side";
     Ruvelka game;
     WaitForStart();
     kill(game.Pid(), SIGTERM);
@@ -308,6 +325,8 @@ TEST(Game, SigtermEndsTheProgramWithoutAsking)
 
 TEST(Game, WithoutADisplayItSaysSoInOneLineAndFails)
 {
+    if (WineGame())
+        GTEST_SKIP() << "under wine the display is wine's to miss, not the program's";
     char path[] = "/tmp/ruvelka-stderr-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);

@@ -15,16 +15,7 @@
 
 namespace e2e {
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+const char* WineGame() { return std::getenv("RUVELKA_WINE_GAME"); }
 
 namespace {
 bool Inside(int x, int y) { return fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#'; }
@@ -49,7 +40,10 @@ Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile)
             freopen(stderrFile.c_str(), "w", stderr);
         if (!withDisplay)
             unsetenv("DISPLAY");
-        execl(RUVELKA_BINARY, "ruvelka", static_cast<char*>(nullptr));
+        if (const char* exe = WineGame())
+            execlp("wine", "wine", exe, static_cast<char*>(nullptr));
+        else
+            execl(RUVELKA_BINARY, "ruvelka", static_cast<char*>(nullptr));
         _exit(127);
     }
 }
@@ -85,7 +79,7 @@ void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points)
     xtest::Xdo(args);
 }
 
-Oracle::Oracle(int workAreaBottom, int screenWidth)
+Oracle::Oracle(int screenWidth, int workAreaBottom)
 {
     desktop.screenWidth = static_cast<float>(screenWidth * 15);
     desktop.workAreaHeight = workAreaBottom * 15;

@@ -4,6 +4,7 @@
 
 #include "game/parking_lane.h"
 #include "game/substitutes.h"
+#include "tests/support/wait_for.h"
 
 #include <chrono>
 #include <cstdint>
@@ -19,7 +20,11 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
+// The Windows program to play under wine instead of the Linux one
+// (RUVELKA_WINE_GAME); null for the Linux one.
+const char* WineGame();
+
+using xtest::WaitFor;
 
 // Whether the car picture shows, pixel for pixel, with its origin at (left, top).
 bool CarAt(int left, int top);
@@ -50,7 +55,7 @@ void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points);
 // The same game played by the rules with a window-free car that realises
 // whole pixels as the car window does.
 struct Oracle {
-    explicit Oracle(int workAreaBottom, int screenWidth = 1280);
+    Oracle(int screenWidth, int workAreaBottom); // pixels
     game::ParkOutcome Launch(int leftPx);
     int ParkedPx(int k) const { return rules.ParkedLeft[static_cast<std::size_t>(k)] / 15; }
 

@@ -14,13 +14,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -31,12 +30,12 @@ using testing::HasSubstr;
 // and exits with status 3, which no case expects.
 void Watchdog(unsigned seconds = 12)
 {
-    std::signal(SIGALRM, [](int) {
-        constexpr char message[] = "watchdog: the case hung\n";
-        (void)!write(STDERR_FILENO, message, sizeof message - 1);
-        _exit(3);
-    });
-    alarm(seconds);
+    std::thread([seconds] {
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        std::fputs("watchdog: the case hung\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(3);
+    }).detach();
 }
 
 // Presses a key from another thread once `ready` holds, since a menu's own

@@ -224,6 +224,40 @@ TEST_F(FormsTest, PrintShowsJapaneseGlyphsAtTheTextCell)
     EXPECT_EQ(static_cast<int>(f.TextWidth("92pt")) % 15, 0) << "whole pixels";
 }
 
+// Drawn without antialiasing, glyphs must stand at whole-pixel advances: a
+// fractional advance snapped glyph by glyph leaves uneven gaps ("Ruvelk a").
+TEST_F(FormsTest, TextWithoutAntialiasingStandsAtEvenSteps)
+{
+    auto& f = Canvas<1>();
+    f.SetForeColor(0);
+    const std::vector<forms::Font> fonts { forms::Font {}, forms::Font { "ＭＳ Ｐゴシック", 8.25F, false, 128 },
+                                           forms::Font { "Times New Roman", 9.75F, true, 0 } };
+    for (const forms::Font& font : fonts) {
+        SCOPED_TRACE(font.Name + " " + std::to_string(font.Size));
+        f.FontRef() = font;
+        EXPECT_EQ(f.TextWidth("llllllll"), 8 * f.TextWidth("l")) << "advances add up in whole pixels";
+        f.Cls();
+        f.SetCurrentX(150);
+        f.SetCurrentY(150);
+        f.Print("llllllll");
+        Settle();
+        const xtest::Shot shot = xtest::Grab(200, 200, 100, 40);
+        // The left edges of ink on the row that cuts most letters (their stems).
+        std::vector<int> stems;
+        for (int y = 200; y < 240; ++y) {
+            std::vector<int> edges;
+            for (int x = 200; x < 300; ++x)
+                if (shot.At(x, y) != 0xFFFFFF && (x == 200 || shot.At(x - 1, y) == 0xFFFFFF))
+                    edges.push_back(x);
+            if (edges.size() > stems.size())
+                stems = edges;
+        }
+        ASSERT_EQ(stems.size(), 8U) << shot.Picture({ { 0xFFFFFF, '.' }, { 0, '#' } });
+        for (std::size_t i = 2; i < stems.size(); ++i)
+            EXPECT_EQ(stems[i] - stems[i - 1], stems[1] - stems[0]) << "letter " << i;
+    }
+}
+
 TEST_F(FormsTest, PaintPictureHonoursTheClipRegion)
 {
     static const char* const square[] = { "4 4 1 1", "r c #FF0000", "rrrr", "rrrr", "rrrr", "rrrr" };
@@ -386,7 +420,10 @@ TEST_F(FormsTest, ModalShowBlocksUntilUnloaded)
         dialog.Show(true);
         unloadedInside = !dialog.IsLoaded();
     }
+    // The form outlives the test: a later press on it must not unload it.
+    dialog.onMouseDown = nullptr;
     EXPECT_TRUE(unloadedInside);
+    dialog.onMouseDown = nullptr; // the form is another test's too
 }
 
 TEST_F(FormsTest, LabelLineAndTextOnAForm)

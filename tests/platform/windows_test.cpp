@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <sys/wait.h>
 
 namespace {
 
@@ -174,7 +173,7 @@ TEST_F(WindowsTest, TopmostBandKeepsCallOrder)
         auto at = [&](forms::Form& f) {
             return std::find(stack.begin(), stack.end(), xtest::TopLevel(xtest::NativeWindow(f.hWnd()))) - stack.begin();
         };
-        return std::vector<long> { at(a), at(b), at(c) };
+        return std::vector<std::ptrdiff_t> { at(a), at(b), at(c) };
     };
     for (forms::Form* f : std::initializer_list<forms::Form*> { &a, &b, &c })
         SetWindowPos(f->hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -211,6 +210,7 @@ TEST_F(WindowsTest, MoveLoopFollowsThePointerUntilRelease)
     const int pid = xtest::XdoAsync("mousemove 105 105 mousedown 1 mousemove 150 140 sleep 0.1 "
                                     "mousemove 300 250 sleep 0.1 mouseup 1");
     ASSERT_TRUE(xtest::ProcessUntil([&] { return returned && xtest::Finished(pid); }));
+    f.onMouseDown = nullptr; // the form outlives what the handler captures
     Settle();
     EXPECT_EQ(f.Left(), 295 * 15.0F);
     EXPECT_EQ(f.Top(), 245 * 15.0F);
@@ -230,17 +230,17 @@ TEST_F(WindowsTest, DragSettingIsKeptInTheProcess)
     EXPECT_FALSE(SystemParametersInfoA(12345, 0, &value, 0));
 }
 
-// The suite runs with _NET_WORKAREA 0,0,1280,770 on a 1280 x 800 screen.
-TEST_F(WindowsTest, WorkAreaBottomComesFromTheRootPropertyAndFollowsIt)
+// The suite runs with a work area of 0,0,1280,770 on a 1280 x 800 screen.
+TEST_F(WindowsTest, WorkAreaBottomComesFromTheDesktopAndFollowsIt)
 {
     if (xtest::Env().windowManager)
         GTEST_SKIP() << "a window manager keeps the work area to itself";
     EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION), 770);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
-    std::system("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1280,700");
+    xtest::SetWorkArea({ 0, 0, 1280, 700 });
     EXPECT_TRUE(xtest::ProcessUntil(
         [] { return GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION) == 700; }));
-    std::system("xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA 0,0,1280,770");
+    xtest::SetWorkArea({ 0, 0, 1280, 770 });
     EXPECT_TRUE(xtest::ProcessUntil(
         [] { return GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION) == 770; }));
 }

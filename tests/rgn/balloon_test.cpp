@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <sys/wait.h>
 
 namespace {
 

@@ -259,6 +259,7 @@ TEST_F(Utilities, DragFormLeavesTheWindowWhereItWasDroppedAndPutsTheSettingBack)
     const int pid = xtest::XdoAsync("mousemove 105 103 mousedown 1 sleep 0.2 mousemove 150 160 sleep 0.2 "
                                     "mousemove 205 303 sleep 0.2 mouseup 1");
     ASSERT_TRUE(xtest::ProcessUntil([&] { return returned && xtest::Finished(pid); }));
+    f.onMouseDown = nullptr; // the form outlives what the handler captures
     EXPECT_EQ(f.Left(), 200 * 15);
     EXPECT_EQ(f.Top(), 300 * 15);
     EXPECT_EQ(during, 1);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace xtest {
@@ -37,6 +38,8 @@ ModalDriver::ModalDriver(std::string what, std::string input, int seconds)
         };
         const char* stage = "no new window was mapped";
         bool mapped = false;
+        // A window that never says it takes input gets the input after a second.
+        std::optional<Clock::time_point> shown;
         int pid = 0;
         while (!wait(std::chrono::milliseconds(mapped ? 1000 : 10))) {
             if (Clock::now() >= deadline) {
@@ -46,10 +49,12 @@ ModalDriver::ModalDriver(std::string what, std::string input, int seconds)
                 std::_Exit(1);
             }
             if (!mapped) {
-                const std::vector<std::uint32_t> now = Stacking();
-                mapped = std::any_of(now.begin(), now.end(), [&](std::uint32_t w) {
-                    return std::find(before.begin(), before.end(), w) == before.end();
-                });
+                for (std::uint32_t w : Stacking())
+                    if (std::find(before.begin(), before.end(), w) == before.end()) {
+                        if (!shown)
+                            shown = Clock::now();
+                        mapped = mapped || TakesInput(w) || Clock::now() > *shown + std::chrono::seconds(1);
+                    }
                 if (!mapped)
                     continue;
                 stage = "the window showed, but the input did not end the loop";

@@ -11,8 +11,8 @@ namespace xtest {
 
 // Made just before the blocking call, destroyed once it has returned. Waits,
 // on a thread of its own, for a window that was not mapped at construction to
-// be mapped, then runs xdotool with `input`, again every second in case the
-// window was not yet taking input. If the call has not returned within
+// be mapped and to take input (or for a second more), then runs xdotool with
+// `input`, again every second in case the window was not yet taking input. If the call has not returned within
 // `seconds`, it stops xdotool, says what was blocked on stderr, and ends the
 // test program with status 1.
 class ModalDriver {

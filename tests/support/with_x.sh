@@ -31,6 +31,7 @@ Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$fdfile" 2>/d
 xpid=$!
 export WITH_X_SERVER_PID=$xpid # for measurements of the server itself
 wmpid=
+runtime=
 cmpid=
 buspid=
 busfile=$(mktemp)
@@ -49,6 +50,7 @@ stop() {
   [ -n "$buspid" ] && kill "$buspid" 2>/dev/null && wait "$buspid" 2>/dev/null
   kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null
   rm -f "$fdfile" "$busfile"
+  [ -n "$runtime" ] && rm -rf "$runtime"
 }
 trap stop EXIT
 for _ in $(seq 1 100); do
@@ -61,7 +63,10 @@ if [ ! -s "$fdfile" ]; then
 fi
 export DISPLAY=":$(head -n1 "$fdfile")"
 unset WAYLAND_DISPLAY XAUTHORITY
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  runtime=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$runtime
+fi
 
 if [ -n "$dpi" ]; then
   echo "Xft.dpi: $dpi" | xrdb -merge

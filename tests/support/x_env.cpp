@@ -7,24 +7,9 @@
 
 namespace xtest {
 
-namespace {
-
-Environment Read()
-{
-    Environment env;
-    const std::string resources = RootProperty("RESOURCE_MANAGER");
-    const std::size_t at = resources.find("Xft.dpi:");
-    if (at != std::string::npos && (at == 0 || resources[at - 1] == '\n'))
-        env.dpi = static_cast<int>(std::strtod(resources.c_str() + at + 8, nullptr) + 0.5);
-    env.windowManager = !RootProperty("_NET_SUPPORTING_WM_CHECK").empty();
-    return env;
-}
-
-} // namespace
-
 const Environment& Env()
 {
-    static const Environment env = Read();
+    static const Environment env { .dpi = DesktopDpi(), .windowManager = WindowManagerRuns() };
     return env;
 }
 

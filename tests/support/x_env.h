@@ -1,5 +1,5 @@
-// The X server a suite runs on: the density its resources give and whether a
-// window manager is in charge. tests/CMakeLists.txt sets up each server and
+// The desktop a suite runs on: its density and whether an X window manager is
+// in charge. tests/CMakeLists.txt sets up each server and
 // names it in RUVELKA_TEST_ENV ("dpi=192,wm=openbox"); the suite's main
 // refuses to run on a server that differs, so a test never passes or fails
 // for the wrong reason, and a test decides by these facts, never by its name,
@@ -11,7 +11,7 @@
 namespace xtest {
 
 struct Environment {
-    int dpi { 96 };              // Xft.dpi, 96 when the server has none
+    int dpi { 96 };              // Xft.dpi, or the system DPI on Windows
     bool windowManager { false }; // an EWMH window manager runs
 };
 

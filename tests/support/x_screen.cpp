@@ -38,22 +38,6 @@ xcb_screen_t* Screen() { return xcb_setup_roots_iterator(xcb_get_setup(Connectio
 
 } // namespace
 
-std::string Shot::Picture(const std::vector<std::pair<std::uint32_t, char>>& legend) const
-{
-    std::string out;
-    for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < width; ++col) {
-            char ch = '?';
-            for (const auto& [colour, c] : legend)
-                if (pixels[static_cast<std::size_t>(row * width + col)] == colour)
-                    ch = c;
-            out += ch;
-        }
-        out += '\n';
-    }
-    return out;
-}
-
 Shot Grab(int x, int y, int width, int height)
 {
     xcb_connection_t* c = Connection();
@@ -192,6 +176,8 @@ std::uint32_t TopLevel(std::uint32_t window)
     return 0;
 }
 
+bool TakesInput(std::uint32_t) { return true; }
+
 Rect Geometry(std::uint32_t window)
 {
     xcb_connection_t* c = Connection();
@@ -214,6 +200,26 @@ void RequestClose(std::uint32_t window)
 
 std::string RootProperty(const char* name) { return Text(Screen()->root, Atom(name)); }
 
+int DesktopDpi()
+{
+    const std::string resources = RootProperty("RESOURCE_MANAGER");
+    const std::size_t at = resources.find("Xft.dpi:");
+    if (at != std::string::npos && (at == 0 || resources[at - 1] == '\n'))
+        return static_cast<int>(std::strtod(resources.c_str() + at + 8, nullptr) + 0.5);
+    return 96;
+}
+
+bool WindowManagerRuns() { return !RootProperty("_NET_SUPPORTING_WM_CHECK").empty(); }
+
+void SetWorkArea(const Rect& area)
+{
+    const std::uint32_t value[4] = { static_cast<std::uint32_t>(area.x), static_cast<std::uint32_t>(area.y),
+                                     static_cast<std::uint32_t>(area.width), static_cast<std::uint32_t>(area.height) };
+    xcb_change_property(Connection(), XCB_PROP_MODE_REPLACE, Screen()->root, Atom("_NET_WORKAREA"),
+                        XCB_ATOM_CARDINAL, 32, 4, value);
+    xcb_flush(Connection());
+}
+
 std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name)
 {
     xcb_connection_t* c = Connection();
@@ -226,6 +232,15 @@ std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name)
 }
 
 std::uint32_t Root() { return Screen()->root; }
+
+Rect ScreenGeometry(std::uint32_t window)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, Screen()->root, 0, 0), nullptr));
+    const Rect size = Geometry(window);
+    return at ? Rect { at->dst_x, at->dst_y, size.width, size.height } : size;
+}
 std::uint32_t AtomOf(const char* name) { return Atom(name); }
 
 Rect ScreenRect() { return { 0, 0, Screen()->width_in_pixels, Screen()->height_in_pixels }; }

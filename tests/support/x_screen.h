@@ -1,5 +1,8 @@
-// What a test needs to see and drive the real X server: pixels, window
-// shapes, stacking, the cursor, and synthetic input through xdotool.
+// What a test needs to see and drive the real desktop: pixels, window shapes,
+// stacking, the cursor, and synthetic input in xdotool's words. On X11 these
+// ask the server and run xdotool; on Windows they ask USER and GDI from
+// inside the test program and type through SendInput, so a window id is an
+// X window id on one and an HWND value on the other.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +17,21 @@ struct Shot {
     std::vector<std::uint32_t> pixels;
     std::uint32_t At(int px, int py) const { return pixels[static_cast<std::size_t>((py - y) * width + (px - x))]; }
     // The block as text, one character per pixel from `legend` (colour -> char, '?' otherwise).
-    std::string Picture(const std::vector<std::pair<std::uint32_t, char>>& legend) const;
+    std::string Picture(const std::vector<std::pair<std::uint32_t, char>>& legend) const
+    {
+        std::string out;
+        for (int row = 0; row < height; ++row) {
+            for (int col = 0; col < width; ++col) {
+                char ch = '?';
+                for (const auto& [colour, c] : legend)
+                    if (pixels[static_cast<std::size_t>(row * width + col)] == colour)
+                        ch = c;
+                out += ch;
+            }
+            out += '\n';
+        }
+        return out;
+    }
 };
 
 Shot Grab(int x, int y, int width, int height);
@@ -39,6 +56,9 @@ CursorImage Cursor();
 std::uint32_t FindWindow(const std::string& title);
 // The child of the root that holds a window: its frame, under a window manager.
 std::uint32_t TopLevel(std::uint32_t window);
+// A window just shown takes input now: on Windows its thread has made it
+// active or holds it as its menu; on X11 a mapped window always does.
+bool TakesInput(std::uint32_t window);
 // Where a window is on the screen.
 Rect Geometry(std::uint32_t window);
 // Asks a window to close, as a window manager's close button does (WM_DELETE_WINDOW).
@@ -47,21 +67,31 @@ void RequestClose(std::uint32_t window);
 Rect ScreenRect();
 // The work area of the first desktop (_NET_WORKAREA); the screen when none is set.
 Rect WorkArea();
-// A property of the root window as bytes; empty when it is not set.
+// A property of the root window as bytes; empty when it is not set. X11 only.
 std::string RootProperty(const char* name);
-// A property of 32-bit items (cardinals, atoms, windows) of a window; empty when unset.
+// The density the desktop is set to (96 when it names none).
+int DesktopDpi();
+// An EWMH window manager runs (never on Windows: there the system is its own).
+bool WindowManagerRuns();
+// Sets the work area, as a panel that appears or goes away does.
+void SetWorkArea(const Rect& area);
+// A property of 32-bit items (cardinals, atoms, windows) of a window; empty when unset. X11 only.
 std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name);
 std::uint32_t Root();
 std::uint32_t AtomOf(const char* name);
+// Where a window is on the screen, however deep a manager has put it. X11 only.
+Rect ScreenGeometry(std::uint32_t window);
 
-// Runs xdotool with these arguments and waits for it.
+// Runs xdotool with these arguments and waits for it. On Windows the
+// arguments are typed by the test program itself: mousemove X Y, mousedown,
+// mouseup and click with a button number, key with key names, sleep SECONDS.
 int Xdo(const std::string& args);
 // Starts xdotool and returns at once; it runs on while the caller processes events.
 int XdoAsync(const std::string& args);
 bool Finished(int pid, int* status = nullptr);
 
-// Presses Return every 200 ms in the background while it lives: answers the
-// modal message boxes of code that then ends its process.
+// Presses Return in the background while it lives: answers the modal message
+// boxes of code that then ends its process.
 class ReturnPresser {
 public:
     ReturnPresser();

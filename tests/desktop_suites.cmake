@@ -1,0 +1,24 @@
+# The suites that see and drive a real desktop, the same sources on each
+# platform. The including file defines add_desktop_suite(name SOURCES… LIBS…)
+# and add_desktop_test(name SUITE suite [x_server options]) for its own
+# launcher, and has ruvelka_platform, ruvelka_rgn and ruvelka_game.
+add_desktop_suite(platform_tests
+  SOURCES platform/regions_test.cpp platform/windows_test.cpp platform/forms_test.cpp
+  LIBS ruvelka_platform)
+add_desktop_test(platform SUITE platform_tests WORKAREA)
+
+# Whole blocks of screen pixels at every density: what the library draws.
+add_desktop_suite(density_tests SOURCES platform/scale_test.cpp LIBS ruvelka_rgn)
+foreach(dpi 100 168 192 216)
+  add_desktop_test(platform_at_${dpi}_dpi SUITE density_tests DPI ${dpi} BACKGROUND "#336699")
+endforeach()
+
+add_desktop_suite(rgn_tests
+  SOURCES rgn/shaped_forms_test.cpp rgn/canvas_test.cpp rgn/balloon_test.cpp
+  LIBS ruvelka_rgn)
+add_desktop_test(rgn SUITE rgn_tests WORKAREA BACKGROUND "#336699")
+add_desktop_suite(rgn_dpi_tests SOURCES rgn/dpi120_test.cpp LIBS ruvelka_rgn)
+add_desktop_test(rgn_at_120_dpi SUITE rgn_dpi_tests DPI 120 BACKGROUND "#336699")
+
+add_desktop_suite(game_tests SOURCES game/form1_test.cpp LIBS ruvelka_game)
+add_desktop_test(game_windows SUITE game_tests WORKAREA BACKGROUND "#336699")

@@ -1,0 +1,201 @@
+// The packages as a user meets them, on a 1280 x 800 Xvfb whose work area
+// ends at row 770. Under wine: the installer installs silently, the installed
+// program starts and shows the car, the uninstaller takes away all the
+// installer put there; the ZIP unpacked to a new folder starts. On Linux: the
+// program unpacked from the .deb starts. The packages come in
+// RUVELKA_WINE_INSTALLER, RUVELKA_WINE_ZIP and RUVELKA_DEB; a case whose
+// package is not named is skipped.
+#include "tests/rgn/fixtures.h"
+#include "tests/support/wait_for.h"
+#include "tests/support/x_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t Desktop = 0x336699;
+constexpr int CarLeft = 200;
+constexpr int CarTop = 770 - 11;
+
+using xtest::WaitFor;
+
+pid_t Start(const std::vector<std::string>& args)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        closefrom(3);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status, or -1 when the process is still running after the timeout (it is then killed).
+int Wait(pid_t pid, std::chrono::milliseconds timeout)
+{
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeout);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int RunToEnd(const std::vector<std::string>& args, std::chrono::milliseconds timeout = 120s)
+{
+    return Wait(Start(args), timeout);
+}
+
+// The 17 x 11 car picture at the start place, pixel for pixel: the car inside
+// its shape, the desktop around it.
+bool CarShows()
+{
+    const xtest::Shot shot = xtest::Grab(CarLeft, CarTop, 17, 11);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 17; ++x) {
+            const bool inside = x < 15 && fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#';
+            if (shot.At(CarLeft + x, CarTop + y) != (inside ? fixtures::CarColour(x, y) : Desktop))
+                return false;
+        }
+    return true;
+}
+
+// Starts the game of a package, waits for the car, then ends the game from
+// its menu, as a player does.
+void ExpectGameStartsAndEnds(const std::vector<std::string>& command)
+{
+    const pid_t game = Start(command);
+    const bool shown = WaitFor(CarShows, 30s);
+    EXPECT_TRUE(shown) << "the car never showed: " << command.back();
+    if (shown) {
+        const std::vector<std::uint32_t> before = xtest::Stacking();
+        xtest::Xdo("mousemove " + std::to_string(CarLeft + 8) + " " + std::to_string(CarTop + 2) + " click 3");
+        WaitFor([&] { return xtest::Stacking().size() > before.size(); }, 5s);
+        xtest::Xdo("key Down Down Return"); // past the separator: the exit
+    }
+    EXPECT_EQ(Wait(game, 10s), 0) << "the game did not end by its menu";
+}
+
+// Every file and folder under root, relative to it.
+std::set<std::string> Tree(const fs::path& root)
+{
+    std::set<std::string> out;
+    if (fs::exists(root))
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            out.insert(fs::relative(entry.path(), root).string());
+    return out;
+}
+
+// A new, empty folder, removed with all in it at the end.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/ruvelka-package-XXXXXX";
+        if (mkdtemp(pattern))
+            m_path = pattern;
+    }
+    ~TempFolder()
+    {
+        if (!m_path.empty())
+            fs::remove_all(m_path);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+const char* Named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value ? value : nullptr;
+}
+
+TEST(Installer, InstallsSilentlyStartsAndUninstallsEverything)
+{
+    const char* installer = Named("RUVELKA_WINE_INSTALLER");
+    if (!installer)
+        GTEST_SKIP() << "no installer named";
+    const char* prefixVar = Named("WINEPREFIX");
+    ASSERT_TRUE(prefixVar) << "runs in a wine prefix of its own";
+    const fs::path drive = fs::path(prefixVar) / "drive_c";
+    const fs::path programFiles = drive / "Program Files";
+    const fs::path startMenu = drive / "ProgramData/Microsoft/Windows/Start Menu/Programs";
+    const fs::path folder = programFiles / "Ruvelka";
+    const fs::path menuFolder = startMenu / "Ruvelka";
+    const std::string uninstallKey = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ruvelka)";
+    const std::set<std::string> programFilesBefore = Tree(programFiles);
+    const std::set<std::string> startMenuBefore = Tree(startMenu);
+    ASSERT_FALSE(fs::exists(folder));
+
+    ASSERT_EQ(RunToEnd({ "wine", installer, "/S" }), 0) << "the silent install failed";
+    EXPECT_EQ(Tree(folder), (std::set<std::string> { "Uninstall.exe", "ruvelka.exe" }));
+    EXPECT_EQ(Tree(menuFolder), (std::set<std::string> { "Ruvelka.lnk", "Uninstall.lnk" }));
+    EXPECT_EQ(RunToEnd({ "wine", "reg", "query", uninstallKey, "/v", "DisplayVersion" }), 0)
+        << "not listed among the installed programs";
+
+    ExpectGameStartsAndEnds({ "wine", R"(C:\Program Files\Ruvelka\ruvelka.exe)" });
+
+    // The uninstaller runs on from a copy of itself and returns at once, so
+    // that it can delete its own file; the Start-menu folder is its last step.
+    ASSERT_EQ(RunToEnd({ "wine", R"(C:\Program Files\Ruvelka\Uninstall.exe)", "/S" }), 0);
+    WaitFor([&] { return !fs::exists(folder) && !fs::exists(menuFolder); }, 60s);
+    EXPECT_EQ(Tree(programFiles), programFilesBefore);
+    EXPECT_EQ(Tree(startMenu), startMenuBefore) << "the Start-menu entry stays";
+    EXPECT_NE(RunToEnd({ "wine", "reg", "query", uninstallKey }), 0) << "still listed among the installed programs";
+}
+
+TEST(Zip, StartsWhereItIsUnpacked)
+{
+    const char* zip = Named("RUVELKA_WINE_ZIP");
+    if (!zip)
+        GTEST_SKIP() << "no ZIP named";
+    const TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const fs::path& where = folder.Path();
+    ASSERT_EQ(RunToEnd({ "cmake", "-E", "chdir", where.string(), "cmake", "-E", "tar", "xf", zip }), 0)
+        << "cannot unpack " << zip;
+    // One folder, named after the package, holding the program alone.
+    const std::set<std::string> files = Tree(where);
+    ASSERT_EQ(files.size(), 2U) << ::testing::PrintToString(files);
+    const fs::path program = where / *files.begin() / "ruvelka.exe";
+    EXPECT_TRUE(fs::is_regular_file(program));
+
+    ExpectGameStartsAndEnds({ "wine", program.string() });
+}
+
+TEST(Deb, TheProgramItHoldsStarts)
+{
+    const char* deb = Named("RUVELKA_DEB");
+    if (!deb)
+        GTEST_SKIP() << "no .deb named";
+    const TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    ASSERT_EQ(RunToEnd({ "dpkg-deb", "-x", deb, folder.Path().string() }), 0) << "cannot unpack " << deb;
+    ExpectGameStartsAndEnds({ (folder.Path() / "usr/bin/ruvelka").string() });
+}
+
+} // namespace

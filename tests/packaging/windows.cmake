@@ -1,0 +1,30 @@
+# What a Windows user gets: the resources of ruvelka.exe, and the two packages.
+
+add_executable(resources_tests packaging/resources_test.cpp)
+target_link_libraries(resources_tests PRIVATE ruvelka_common GTest::gtest_main user32 gdi32 version)
+target_compile_definitions(resources_tests PRIVATE
+  RUVELKA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  RUVELKA_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  RUVELKA_VERSION_PATCH=${PROJECT_VERSION_PATCH}
+  "RUVELKA_VERSION_TEXT=L\"${PROJECT_VERSION}\""
+  "RUVELKA_PROGRAM=L\"Z:$<TARGET_FILE:ruvelka>\"")
+add_wine_test(resources SUITE resources_tests)
+
+# cpack makes both packages once for the tests that use them; the installer
+# must be a 64-bit program (a 32-bit one does nothing under a 64-bit-only wine).
+set(packages ${PROJECT_BINARY_DIR}/packages-test)
+add_test(NAME windows_packages
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows_packages.sh ${PROJECT_BINARY_DIR} ${packages})
+set_tests_properties(windows_packages PROPERTIES FIXTURES_SETUP windows_packages)
+
+# The packages as a user meets them, played from the X side by the Linux
+# build's driver, as the end-to-end test is.
+set(RUVELKA_HOST_PACKAGE_TESTS ${PROJECT_SOURCE_DIR}/build/release/tests/package_tests CACHE FILEPATH
+  "The Linux build's test program of the Windows packages (build the release preset first)")
+set(package ${packages}/${RUVELKA_WINDOWS_PACKAGE})
+foreach(kind installer zip)
+  add_wine_test(${kind} PROGRAM ${RUVELKA_HOST_PACKAGE_TESTS} WORKAREA BACKGROUND "#336699")
+  set_property(TEST ${kind} APPEND PROPERTY FIXTURES_REQUIRED windows_packages)
+endforeach()
+set_property(TEST installer APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_INSTALLER=${package}.exe")
+set_property(TEST zip APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_ZIP=${package}.zip")

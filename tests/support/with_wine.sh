@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Runs a command with wine set up for the tests, on a fresh Xvfb:
+#   with_wine.sh --wine-dir DIR [--dpi N] [--limit SECONDS] [with_x.sh options] -- command...
+# The command names wine itself where it is a Windows program. The run gets
+# its own copy of the DPI's prefix (wine_prefix.sh makes it once per build
+# directory) and its own wineserver, kept up for the whole run so that each
+# wine process starts quickly. wine reads the work area once, when its server
+# starts: with_x.sh sets it before this script starts the server. A command
+# still running after the limit (300 s unless given) is stopped, and so is
+# every wine process of the run.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${RUVELKA_IN_X:-}" ]; then
+  xargs=()
+  args=("$@")
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --wine-dir|--limit) shift 2 ;;
+      --dpi) xargs+=("$1" "$2"); shift 2 ;;
+      --size|--workarea|--background|--wm) xargs+=("$1" "$2"); shift 2 ;;
+      --) break ;;
+      *) echo "with_wine: unknown option $1" >&2; exit 2 ;;
+    esac
+  done
+  RUVELKA_IN_X=1 exec "$here/with_x.sh" "${xargs[@]}" -- "$0" "${args[@]}"
+fi
+unset RUVELKA_IN_X
+
+wine_dir=
+dpi=96
+limit=300
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --wine-dir) wine_dir=$2; shift 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
+    --limit) limit=$2; shift 2 ;;
+    --) shift; break ;;
+    *) shift 2 ;;
+  esac
+done
+if [ -z "$wine_dir" ] || [ $# -eq 0 ]; then
+  echo "usage: with_wine.sh --wine-dir DIR [--dpi N] [--limit SECONDS] [with_x.sh options] -- command..." >&2
+  exit 2
+fi
+
+if ! command -v "$1" >/dev/null; then
+  echo "with_wine: no program $1" >&2
+  exit 127
+fi
+
+source "$here/wine_env.sh"
+"$here/wine_prefix.sh" "$wine_dir" "$dpi" || exit 1
+wine_dir=$(cd "$wine_dir" && pwd)
+prefix=$wine_dir/prefix-$dpi
+
+mkdir -p "$wine_dir/runs"
+# What a run killed outright left behind: its launcher is gone.
+for stale in "$wine_dir"/runs/run.*/launcher; do
+  if [ -f "$stale" ] && ! kill -0 "$(cat "$stale")" 2>/dev/null; then
+    rm -rf "$(dirname "$stale")"
+  fi
+done
+run=$(mktemp -d "$wine_dir/runs/run.XXXXXX")
+echo $$ >"$run/launcher"
+server=
+# The processes of this run: wine starts some in sessions of their own, out
+# of reach of signals to the launcher's group, and one that misses its
+# server's end can block for ever. The prefix names the run.
+run_pids() {
+  local environ
+  for environ in /proc/[0-9]*/environ; do
+    if grep -qzx "WINEPREFIX=$run/prefix" "$environ" 2>/dev/null; then
+      environ=${environ#/proc/}
+      echo "${environ%/environ}"
+    fi
+  done
+}
+stop() {
+  if [ -n "$server" ]; then
+    wineserver -k 2>/dev/null
+    wait "$server" 2>/dev/null
+  fi
+  local pids
+  pids=$(run_pids)
+  if [ -n "$pids" ]; then
+    kill -KILL $pids 2>/dev/null
+  fi
+  rm -rf "$run"
+}
+trap stop EXIT
+
+# Hard links, except for what the server writes.
+cp -al "$prefix" "$run/prefix"
+rm -f "$run/prefix/wineserver"
+cp --remove-destination "$prefix"/*.reg "$run/prefix/"
+wine_env "$wine_dir" "$run/prefix"
+
+wineserver -f -p &
+server=$!
+
+timeout --kill-after=10 "$limit" "$@"
+status=$?
+if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+  echo "with_wine: still running after ${limit} s, stopped: $*" >&2
+fi
+exit $status

@@ -1,0 +1,36 @@
+# The X server a suite runs on, in the words of tests/support/with_x.sh:
+# SIZE (1280x800 unless given), DPI (Xft.dpi), WM (a window manager program),
+# WORKAREA (30 pixels short of the bottom), BACKGROUND (the root's colour). Sets, in the
+# caller, <prefix>_ARGS (the launcher's options), <prefix>_DPI and
+# <prefix>_ENV (RUVELKA_TEST_ENV: the suite's main refuses a server that
+# differs). Which tests run where is decided by the suite's sources and by the
+# tests themselves, never by name patterns.
+function(x_server prefix)
+  cmake_parse_arguments(ARG "WORKAREA" "SIZE;DPI;WM;BACKGROUND" "" ${ARGN})
+  set(dpi 96)
+  set(wm none)
+  set(size 1280x800)
+  if(ARG_SIZE)
+    set(size ${ARG_SIZE})
+  endif()
+  set(args --size ${size})
+  if(ARG_DPI)
+    set(dpi ${ARG_DPI})
+    list(APPEND args --dpi ${ARG_DPI})
+  endif()
+  if(ARG_WM)
+    set(wm ${ARG_WM})
+    list(APPEND args --wm ${ARG_WM})
+  endif()
+  if(ARG_WORKAREA)
+    string(REGEX MATCH "^([0-9]+)x([0-9]+)$" wh ${size})
+    math(EXPR workHeight "${CMAKE_MATCH_2} - 30")
+    list(APPEND args --workarea 0,0,${CMAKE_MATCH_1},${workHeight})
+  endif()
+  if(ARG_BACKGROUND)
+    list(APPEND args --background ${ARG_BACKGROUND})
+  endif()
+  set(${prefix}_ARGS ${args} PARENT_SCOPE)
+  set(${prefix}_DPI ${dpi} PARENT_SCOPE)
+  set(${prefix}_ENV "RUVELKA_TEST_ENV=dpi=${dpi},wm=${wm}" PARENT_SCOPE)
+endfunction()
