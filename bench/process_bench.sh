@@ -11,9 +11,11 @@
 # - start-up: exec to the car's first red pixel on the screen; the programs
 #   start in turn, STARTS times each, and the medians are compared;
 # - idle: CPU and wakeups (context switches of all threads) over 5 s waiting;
-# - memory (anonymous, RSS) and server pixmap bytes after start-up, after one
-#   park and balloon, after eight;
-# - per tick: CPU over the middle of each roll divided by the ticks in it;
+# - memory (anonymous, RSS, shared: the toolkit's shared-memory images) and
+#   server pixmap bytes after start-up, after one park and balloon, after eight;
+# - per tick: CPU over the middle of each roll divided by the ticks in it,
+#   next to two programs that only move one shaped window every 50 ms: the
+#   minimal Qt program, and bench/xcb_mover (plain xcb, one thread);
 # - per park: CPU from the last ticks of a roll to the balloon on screen
 #   (lane refresh, points, balloon built, shown and painted), ticks taken out;
 # - under a compositor (xcompmgr): the server's own memory growth from before
@@ -115,6 +117,7 @@ median() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{ a[NR] = $1 } END { pr
 memory() { # label pid name
   report "anonymous memory, $1 (kB)" "$(kb "$2" RssAnon)"
   report "RSS, $1 (kB)" "$(kb "$2" VmRSS)"
+  report "shared memory mapped, $1 (kB)" "$(kb "$2" RssShmem)"
   report "server pixmap bytes, $1" "$(pixmaps "$3")"
 }
 
@@ -136,6 +139,17 @@ drop_for() {
     print best, bestTicks
   }'
 }
+
+# The references for a tick, each moving one shaped window every 50 ms for 4 s:
+# the minimal Qt program (QWidget::move, as any Qt program does) and the
+# same with plain xcb calls on one thread (the floor under a tick).
+for reference in "$minimal roll" "$bin/bench/xcb_mover"; do
+  $reference 2>/dev/null & pid=$!
+  sleep 1
+  c0=$(cpu $pid); t0=$(now); sleep 4; c1=$(cpu $pid); t1=$(now)
+  report "CPU per tick, $(basename "$reference") (ms)" "$(awk -v cpu=$((c1 - c0)) -v wall=$((t1 - t0)) 'BEGIN { printf "%.3f", cpu / (wall / 50e6) / 1e6 }')"
+  kill $pid; wait $pid 2>/dev/null || true
+done
 
 for program in "$minimal" "$game"; do
   name=$(basename "$program")
