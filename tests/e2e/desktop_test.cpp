@@ -155,7 +155,7 @@ TEST(Desktop, ACloseRequestEndsTheGameInEveryModalLoop)
         { "about box", [&] {
               const auto before = xtest::Stacking();
               xtest::Xdo(grab + " click 3");
-              ASSERT_TRUE(WaitFor([&] { return !e2e::NewWindows(before).empty(); }, 3s));
+              ASSERT_TRUE(e2e::MenuOpened(before));
               xtest::Xdo("key Down Return");
               std::uint32_t about = 0;
               ASSERT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));

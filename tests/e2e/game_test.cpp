@@ -151,7 +151,7 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     EXPECT_TRUE(CarAt(200) && CarAt(first) && CarAt(second));
     const auto before = xtest::Stacking();
     xtest::Xdo("click 3");
-    ASSERT_TRUE(WaitFor([&] { return !NewWindows(before).empty(); }, 3s)) << "the menu opens";
+    ASSERT_TRUE(e2e::MenuOpened(before)) << "the menu opens";
     xtest::Xdo("key Escape");
     EXPECT_TRUE(WaitFor([&] { return NewWindows(before).empty(); }, 3s));
     EXPECT_TRUE(game.Running());
@@ -213,7 +213,7 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
         }
         const auto before = xtest::Stacking();
         xtest::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(GrabY) + " click 3");
-        ASSERT_TRUE(WaitFor([&] { return !NewWindows(before).empty(); }, 3s));
+        ASSERT_TRUE(e2e::MenuOpened(before));
         xtest::Xdo("key Down Down Return"); // past the separator: 終了
         EXPECT_EQ(game.Status(5s), 0);
     }
@@ -272,7 +272,7 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     auto openAbout = [&] {
         const auto before = xtest::Stacking();
         xtest::Xdo("mousemove 208 " + std::to_string(GrabY) + " click 3");
-        EXPECT_TRUE(WaitFor([&] { return !NewWindows(before).empty(); }, 3s));
+        EXPECT_TRUE(e2e::MenuOpened(before));
         xtest::Xdo("key Down Return"); // バージョン情報
         std::uint32_t about = 0;
         EXPECT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));

@@ -105,4 +105,27 @@ std::vector<std::uint32_t> NewWindows(const std::vector<std::uint32_t>& before)
     return out;
 }
 
+bool MenuOpened(const std::vector<std::uint32_t>& before)
+{
+    // A menu takes keys once its loop runs, which is when it paints its
+    // items: wait for dark text on a light face, not just for the window.
+    const auto channelsBelow = [](std::uint32_t c, std::uint32_t limit) {
+        return (c >> 16 & 0xFF) < limit && (c >> 8 & 0xFF) < limit && (c & 0xFF) < limit;
+    };
+    return WaitFor([&] {
+        for (std::uint32_t w : NewWindows(before)) {
+            const xtest::Rect r = xtest::Geometry(w);
+            const xtest::Shot shot = xtest::Grab(r.x, r.y, r.width, r.height);
+            std::size_t dark = 0, light = 0;
+            for (std::uint32_t c : shot.pixels) {
+                dark += channelsBelow(c, 0x80);
+                light += !channelsBelow(c, 0xC0);
+            }
+            if (dark > 0 && 2 * light > shot.pixels.size())
+                return true;
+        }
+        return false;
+    }, 3s);
+}
+
 } // namespace e2e
