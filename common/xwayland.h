@@ -43,7 +43,7 @@ inline std::optional<std::string> Refusal(const Server& server)
         return std::nullopt;
     for (const Compositor& c : ShapelessCompositors)
         if (server.manager == c.manager)
-            return "ruvelka: " + std::string(c.name) + " draws X11 windows without their shapes, so the cars would cover the desktop as black boxes; start ruvelka in an X11 session or under GNOME (mutter)";
+            return "ruvelka: " + std::string(c.name) + " draws X11 windows without their shapes, so the cars would cover the desktop as black boxes; run ruvelka in an X11 session, or on GNOME or KDE Plasma";
     return std::nullopt;
 }
 
