@@ -7,6 +7,7 @@ packages=(
   dpkg-dev file lintian nsis  # cpack's .deb (dependencies from dpkg-shlibdeps) and its check; the Windows installer
   xvfb xauth xdotool x11-utils x11-xserver-utils dbus-daemon
   openbox fluxbox icewm xfwm4 metacity i3-wm  # the desktops the end-to-end game runs on (with xcompmgr below)
+  weston mutter xwayland  # Wayland compositors through XWayland: weston the game refuses, mutter it runs on
   imagemagick  # import and convert, for looking at the screen by hand
   xrestop xcompmgr  # the benchmarks: X server pixmap bytes per client, and a compositor to measure under
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation

@@ -99,6 +99,10 @@ bool Initialise(int argc, char** argv)
         std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
         return false;
     }
+    if (const std::optional<std::string> refusal = xwayland::Refusal(detail::x11::DescribeServer())) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return false;
+    }
     // The process ends only where the program ends it, never when a dialog closes.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("ruvelka");

@@ -7,6 +7,8 @@
 #include "platform/forms.h"
 #include "platform/win32.h"
 
+#include "common/xwayland.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -82,6 +84,8 @@ void ForgetWorkArea(); // the desktop changed: read it afresh next time
 // right, bottom); none without a manager or one that does not say.
 QMargins FrameExtents(QWidget& window);
 bool ManagerRuns(); // an EWMH window manager
+// The screens' output names and the manager's name, to tell XWayland and its compositor.
+xwayland::Server DescribeServer();
 // Where a shown window's frame is, as the manager says it draws it; none
 // while it has no frame.
 std::optional<QRect> VisibleFrame(QWidget& window);
