@@ -22,3 +22,4 @@ add_desktop_test(rgn_at_120_dpi SUITE rgn_dpi_tests DPI 120 BACKGROUND "#336699"
 
 add_desktop_suite(game_tests SOURCES game/form1_test.cpp LIBS ruvelka_game)
 add_desktop_test(game_windows SUITE game_tests WORKAREA BACKGROUND "#336699")
+add_desktop_test(game_at_120_dpi SUITE game_tests DPI 120 WORKAREA BACKGROUND "#336699")
