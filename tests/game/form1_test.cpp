@@ -7,6 +7,7 @@
 #include "game/frm_Version.h"
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
+#include "tests/support/test_forms.h"
 #include "tests/support/x_screen.h"
 
 #include <gmock/gmock.h>
@@ -25,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using xtest::TwipsX;
 
 // Ends a death-test child that is still running after a few seconds: it says so
 // and exits with status 3, which no case expects.
@@ -60,9 +62,6 @@ private:
     std::thread m_thread;
 };
 
-// A position given in forms pixels, in the twips the layer works in at this density.
-std::int32_t Twips(int px) { return px * static_cast<std::int32_t>(forms::Screen::TwipsPerPixelX()); }
-
 bool NewWindowMapped(const std::vector<std::uint32_t>& before)
 {
     for (std::uint32_t w : xtest::Stacking())
@@ -80,11 +79,11 @@ void PressInTheLastInterval()
     Watchdog();
     Form1& car = forms::Ref<Form1>();
     car.Show();
-    car.SetLeft(Twips(240));
+    car.SetLeft(TwipsX(240));
     car.Game().Speed = 0;
     car.Timer1.SetEnabled(true);
     car.MouseDown(forms::vbLeftButton, 0, 0, 0);
-    const bool snapped = car.Left() == Twips(200) && car.Timer1.Enabled();
+    const bool snapped = car.Left() == TwipsX(200) && car.Timer1.Enabled();
     const auto outcome = car.Game().TickCar();
     std::fprintf(stderr, "snapped %d, parked at %d, record end %d\n", snapped, car.Game().ParkedLeft[1],
                  outcome == game::ParkOutcome::RecordEnd);
@@ -93,7 +92,7 @@ void PressInTheLastInterval()
 
 TEST(Form1DeathTest, APressInTheLastIntervalSnapsBackAndTheParkEndsTheGame)
 {
-    const std::string parked = std::to_string(Twips(200));
+    const std::string parked = std::to_string(TwipsX(200));
     EXPECT_EXIT(forms::RunEvent(PressInTheLastInterval), testing::ExitedWithCode(0),
                 "snapped 1, parked at " + parked + ", record end 1");
 }
@@ -104,10 +103,10 @@ void RightPressWhileRolling()
     Watchdog();
     Form1& car = forms::Ref<Form1>();
     car.Show();
-    car.SetLeft(Twips(100));
+    car.SetLeft(TwipsX(100));
     car.Game().LaunchCar();
     car.Timer1.SetEnabled(true);
-    xtest::ProcessUntil([&] { return car.Left() > Twips(113); });
+    xtest::ProcessUntil([&] { return car.Left() > TwipsX(113); });
     const float before = car.Left();
     {
         // Closed once the menu is up and the car has moved on the screen since.
@@ -151,14 +150,14 @@ void PlayTo(End end)
     Form1& car = forms::Ref<Form1>();
     car.Show();
     game::ParkingLane& rules = car.Game();
-    float from = static_cast<float>(Twips(199)); // one pixel of pull-back: parks inside the room limit
+    float from = static_cast<float>(TwipsX(199)); // one pixel of pull-back: parks inside the room limit
     if (end == End::PointsOut) {
-        rules.ParkedLeft[1] = Twips(1270); // a first car far right: the next one scores below 0
+        rules.ParkedLeft[1] = TwipsX(1270); // a first car far right: the next one scores below 0
         rules.ParkedCount = 2;
-        from = Twips(100);
+        from = TwipsX(100);
     } else if (end == End::Crash) {
-        rules.ParkedLeft[0] = Twips(300); // something just ahead of the start
-        from = Twips(100);
+        rules.ParkedLeft[0] = TwipsX(300); // something just ahead of the start
+        from = TwipsX(100);
     }
     car.SetLeft(from);
     car.MouseDown(forms::vbLeftButton, 0, 0, 0); // the drag ends at once: let go where it is
@@ -231,9 +230,9 @@ void PlayTurn(const Turn& turn)
     car.Show();
     game::ParkingLane& rules = car.Game();
     if (turn.ahead != 0)
-        rules.ParkedLeft[static_cast<std::size_t>(turn.parkedBefore)] = Twips(turn.ahead);
+        rules.ParkedLeft[static_cast<std::size_t>(turn.parkedBefore)] = TwipsX(turn.ahead);
     rules.ParkedCount = turn.parkedBefore + 1;
-    car.SetLeft(Twips(turn.stoppedAt));
+    car.SetLeft(TwipsX(turn.stoppedAt));
     rules.Speed = turn.speed;
     car.Timer1.SetEnabled(true);
     // An end of the game ends the process in there; a turn that goes on ends here.
