@@ -17,8 +17,13 @@ add_desktop_suite(rgn_tests
   SOURCES rgn/shaped_forms_test.cpp rgn/canvas_test.cpp rgn/balloon_test.cpp
   LIBS ruvelka_rgn)
 add_desktop_test(rgn SUITE rgn_tests WORKAREA BACKGROUND "#336699")
-add_desktop_suite(rgn_dpi_tests SOURCES rgn/dpi120_test.cpp LIBS ruvelka_rgn)
-add_desktop_test(rgn_at_120_dpi SUITE rgn_dpi_tests DPI 120 BACKGROUND "#336699")
+# At 120 DPI the library's fixed twips no longer fit whole pixels of 15 twips;
+# the balloon's pieces then no longer abut, so its cases stay at 96.
+add_desktop_suite(rgn_dpi_tests
+  SOURCES rgn/dpi120_test.cpp rgn/shaped_forms_test.cpp rgn/canvas_test.cpp
+  LIBS ruvelka_rgn)
+add_desktop_test(rgn_at_120_dpi SUITE rgn_dpi_tests DPI 120 WORKAREA BACKGROUND "#336699")
 
 add_desktop_suite(game_tests SOURCES game/form1_test.cpp LIBS ruvelka_game)
 add_desktop_test(game_windows SUITE game_tests WORKAREA BACKGROUND "#336699")
+add_desktop_test(game_at_120_dpi SUITE game_tests DPI 120 WORKAREA BACKGROUND "#336699")

@@ -7,6 +7,7 @@
 #include "game/frm_Version.h"
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
+#include "tests/support/test_forms.h"
 #include "tests/support/x_screen.h"
 
 #include <gmock/gmock.h>
@@ -25,6 +26,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+using xtest::TwipsX;
 
 // Ends a death-test child that is still running after a few seconds: it says so
 // and exits with status 3, which no case expects.
@@ -77,11 +79,11 @@ void PressInTheLastInterval()
     Watchdog();
     Form1& car = forms::Ref<Form1>();
     car.Show();
-    car.SetLeft(3600);
+    car.SetLeft(TwipsX(240));
     car.Game().Speed = 0;
     car.Timer1.SetEnabled(true);
     car.MouseDown(forms::vbLeftButton, 0, 0, 0);
-    const bool snapped = car.Left() == 3000 && car.Timer1.Enabled();
+    const bool snapped = car.Left() == TwipsX(200) && car.Timer1.Enabled();
     const auto outcome = car.Game().TickCar();
     std::fprintf(stderr, "snapped %d, parked at %d, record end %d\n", snapped, car.Game().ParkedLeft[1],
                  outcome == game::ParkOutcome::RecordEnd);
@@ -90,8 +92,9 @@ void PressInTheLastInterval()
 
 TEST(Form1DeathTest, APressInTheLastIntervalSnapsBackAndTheParkEndsTheGame)
 {
+    const std::string parked = std::to_string(TwipsX(200));
     EXPECT_EXIT(forms::RunEvent(PressInTheLastInterval), testing::ExitedWithCode(0),
-                "snapped 1, parked at 3000, record end 1");
+                "snapped 1, parked at " + parked + ", record end 1");
 }
 
 // A right press opens the menu at any time, and rolling goes on under it.
@@ -100,10 +103,10 @@ void RightPressWhileRolling()
     Watchdog();
     Form1& car = forms::Ref<Form1>();
     car.Show();
-    car.SetLeft(1500);
+    car.SetLeft(TwipsX(100));
     car.Game().LaunchCar();
     car.Timer1.SetEnabled(true);
-    xtest::ProcessUntil([&] { return car.Left() > 1700; });
+    xtest::ProcessUntil([&] { return car.Left() > TwipsX(113); });
     const float before = car.Left();
     {
         // Closed once the menu is up and the car has moved on the screen since.
@@ -147,14 +150,14 @@ void PlayTo(End end)
     Form1& car = forms::Ref<Form1>();
     car.Show();
     game::ParkingLane& rules = car.Game();
-    float from = 2985; // one pixel of pull-back: parks inside the room limit
+    float from = static_cast<float>(TwipsX(199)); // one pixel of pull-back: parks inside the room limit
     if (end == End::PointsOut) {
-        rules.ParkedLeft[1] = 19050; // a first car far right: the next one scores below 0
+        rules.ParkedLeft[1] = TwipsX(1270); // a first car far right: the next one scores below 0
         rules.ParkedCount = 2;
-        from = 1500;
+        from = TwipsX(100);
     } else if (end == End::Crash) {
-        rules.ParkedLeft[0] = 4500; // something just ahead of the start
-        from = 1500;
+        rules.ParkedLeft[0] = TwipsX(300); // something just ahead of the start
+        from = TwipsX(100);
     }
     car.SetLeft(from);
     car.MouseDown(forms::vbLeftButton, 0, 0, 0); // the drag ends at once: let go where it is
@@ -205,12 +208,13 @@ void WatchWhatThePlayerReads()
 
 // The car has just used up its speed (or is one tick from it) at `stoppedAt`,
 // with `ahead` as the left edge of the car ahead: the next ticks park it.
+// Positions are in forms pixels, so the points read are the same at every density.
 struct Turn {
     const char* name;
-    int parkedBefore;   // 0, or 1: a first car stands at `ahead`
-    std::int32_t ahead; // the car ahead; 0 leaves the right screen edge
-    float stoppedAt;
-    std::int32_t speed;
+    int parkedBefore; // 0, or 1: a first car stands at `ahead`
+    int ahead;        // the car ahead; 0 leaves the right screen edge
+    int stoppedAt;
+    std::int32_t speed; // twips a second, as the rules count it
     const char* read;
 };
 
@@ -226,9 +230,9 @@ void PlayTurn(const Turn& turn)
     car.Show();
     game::ParkingLane& rules = car.Game();
     if (turn.ahead != 0)
-        rules.ParkedLeft[static_cast<std::size_t>(turn.parkedBefore)] = turn.ahead;
+        rules.ParkedLeft[static_cast<std::size_t>(turn.parkedBefore)] = TwipsX(turn.ahead);
     rules.ParkedCount = turn.parkedBefore + 1;
-    car.SetLeft(turn.stoppedAt);
+    car.SetLeft(TwipsX(turn.stoppedAt));
     rules.Speed = turn.speed;
     car.Timer1.SetEnabled(true);
     // An end of the game ends the process in there; a turn that goes on ends here.
@@ -244,16 +248,16 @@ TEST_P(WhatThePlayerReadsDeathTest, AfterAPark)
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, WhatThePlayerReadsDeathTest, testing::Values(
-    // 17 pixels behind a first car at 15000: 100 - 17 / 2 points.
-    Turn { "keep_playing", 1, 15000, 14745, 0, "balloon 「92pt」" },
+    // 17 pixels behind a first car at 1000: 100 - 17 / 2 points.
+    Turn { "keep_playing", 1, 1000, 983, 0, "balloon 「92pt」" },
     // The first car always scores 100; at 200 pixels the room is full.
-    Turn { "room_full", 0, 0, 3000, 0,
+    Turn { "room_full", 0, 0, 200, 0,
            "balloon 「100pt」; box 「記録は1台でした。」 titled 「Ruvelka」, 1 button" },
     // 270 pixels behind the first car: 100 - 135 points, and the game ends with two cars.
-    Turn { "points_out", 1, 19050, 15000, 0,
+    Turn { "points_out", 1, 1270, 1000, 0,
            "balloon 「-35pt」; box 「記録は2台でした。」 titled 「Ruvelka」, 1 button" },
-    // The last moving tick touches the car ahead.
-    Turn { "crash", 0, 3200, 3000, 15,
+    // The last moving tick (the rules slow down by 15 a tick) touches the car ahead.
+    Turn { "crash", 0, 213, 200, 15,
            "balloon 「あっあてちゃった・・・」; box 「おしまい」 titled 「Ruvelka」, 1 button, over the balloon" }),
     [](const testing::TestParamInfo<Turn>& info) { return std::string(info.param.name); });
 

@@ -13,6 +13,8 @@ using rgntest::CarColour;
 using rgntest::DesktopColour;
 using xtest::Settle;
 using xtest::TestForm;
+using xtest::TwipsX;
+using xtest::TwipsY;
 
 class Canvas : public rgntest::LeakCheckedTest {
 protected:
@@ -41,16 +43,16 @@ TEST_F(Canvas, InitSetsPlaceSizeTagAndDrawing)
     EXPECT_EQ(form.Height(), GetWorkAreaHeight());
     EXPECT_TRUE(form.AutoRedraw());
 
-    InitRGNCanvas(form, 0, 4680, 1755);
+    InitRGNCanvas(form, 0, TwipsX(312), TwipsY(117));
     EXPECT_EQ(form.Tag(), "0,0");
-    EXPECT_EQ(form.Width(), 4680);
-    EXPECT_EQ(form.Height(), 1755);
+    EXPECT_EQ(form.Width(), TwipsX(312));
+    EXPECT_EQ(form.Height(), TwipsY(117));
     EXPECT_FALSE(form.Visible()) << "it does not show the form";
 }
 
 TEST_F(Canvas, TagLifeCycle)
 {
-    InitRGNCanvas(form, 1, 1500, 600);
+    InitRGNCanvas(form, 1, TwipsX(100), TwipsY(40));
     form.SetTag("0, 1.0"); // read as mode 1, written back as digits
     float x = 0, y = 0;
 
@@ -59,7 +61,7 @@ TEST_F(Canvas, TagLifeCycle)
     EXPECT_EQ(form.Tag(), std::to_string(first) + ",1");
     EXPECT_TRUE(win32::diag::IsRegion(first));
 
-    x = 300;
+    x = TwipsX(20);
     AddRGNCanvas(0, form, x, y);
     const win32::HRGN second = Pending();
     EXPECT_NE(second, first);
@@ -85,14 +87,15 @@ TEST_F(Canvas, TagLifeCycle)
 
 TEST_F(Canvas, PositionsAreSnappedAndWrittenBack)
 {
-    InitRGNCanvas(form, 0, 6000, 600);
-    float x = 3014, y = 29;
+    InitRGNCanvas(form, 0, TwipsX(400), TwipsY(40));
+    // A twip short of the next pixel snaps back to this one.
+    float x = static_cast<float>(TwipsX(201) - 1), y = static_cast<float>(TwipsY(2) - 1);
     AddRGNCanvas(0, form, x, y);
-    EXPECT_EQ(x, 3000);
-    EXPECT_EQ(y, 15);
-    std::int32_t slot = 14750, baseline = 0;
+    EXPECT_EQ(x, TwipsX(200));
+    EXPECT_EQ(y, TwipsY(1));
+    std::int32_t slot = TwipsX(983) + 5, baseline = 0;
     AddRGNCanvas(0, form, slot, baseline);
-    EXPECT_EQ(slot, 14745);
+    EXPECT_EQ(slot, TwipsX(983));
     auto expected = rgntest::ShapePixels(0, 200, 1);
     expected.merge(rgntest::ShapePixels(0, 983, 0));
     EXPECT_EQ(rgntest::Pixels(Pending()), expected);
@@ -104,7 +107,7 @@ TEST_F(Canvas, NothingLeaksOverManyBatches)
     InitRGNCanvas(form, 1, -1, -1);
     auto batch = [&] {
         for (int i = 0; i <= 50; ++i) {
-            std::int32_t x = 19200 - 300 * (i % 20), y = 11000;
+            std::int32_t x = TwipsX(1280 - 20 * (i % 20)), y = TwipsY(733);
             AddRGNCanvas(0, form, x, y);
         }
         ApplyRGNCanvas(form);
@@ -120,11 +123,11 @@ TEST_F(Canvas, NothingLeaksOverManyBatches)
 
 TEST_F(Canvas, InitOnAnOpenBatchDeletesThePendingRegion)
 {
-    InitRGNCanvas(form, 1, 1500, 600);
+    InitRGNCanvas(form, 1, TwipsX(100), TwipsY(40));
     float x = 0, y = 0;
     AddRGNCanvas(0, form, x, y);
     const win32::HRGN pending = Pending();
-    InitRGNCanvas(form, 1, 1500, 600);
+    InitRGNCanvas(form, 1, TwipsX(100), TwipsY(40));
     EXPECT_FALSE(win32::diag::IsRegion(pending));
 }
 
@@ -142,13 +145,14 @@ class CanvasModes : public Canvas {
 protected:
     xtest::Shot Draw(double mode, std::optional<forms::Colour> colour = {})
     {
-        InitRGNCanvas(form, mode, 600, 210);
-        form.Move(1500, 1500);
+        InitRGNCanvas(form, mode, TwipsX(40), TwipsY(14));
+        form.Move(TwipsX(100), TwipsY(100));
         form.SetBackColor(forms::RGB(0, 255, 0));
-        form.Line(0, 45, 600, 45, forms::RGB(0, 0, 255)); // row 3: survives only where nothing clears it
+        // Row 3: survives only where nothing clears it.
+        form.Line(0, TwipsY(3), TwipsX(40), TwipsY(3), forms::RGB(0, 0, 255));
         form.Show();
-        for (float x : { 30.0F, 315.0F }) {
-            float y = 15;
+        for (int column : { 2, 21 }) {
+            float x = static_cast<float>(TwipsX(column)), y = static_cast<float>(TwipsY(1));
             AddRGNCanvas(0, form, x, y, colour);
         }
         ApplyRGNCanvas(form);
@@ -191,10 +195,10 @@ TEST_F(CanvasModes, OtherModesOnlyShapeAndKeepTheDrawing)
 
 TEST_F(Canvas, AShapeWhollyOutsideShowsNothing)
 {
-    InitRGNCanvas(form, 1, 600, 210);
-    form.Move(1500, 1500);
+    InitRGNCanvas(form, 1, TwipsX(40), TwipsY(14));
+    form.Move(TwipsX(100), TwipsY(100));
     form.Show();
-    float x = 9000, y = 0;
+    float x = static_cast<float>(TwipsX(600)), y = 0;
     AddRGNCanvas(0, form, x, y);
     ApplyRGNCanvas(form);
     Settle();
@@ -203,7 +207,7 @@ TEST_F(Canvas, AShapeWhollyOutsideShowsNothing)
     // And beside a car it does not disturb it.
     x = 0;
     AddRGNCanvas(0, form, x, y);
-    x = 9000;
+    x = static_cast<float>(TwipsX(600));
     AddRGNCanvas(0, form, x, y);
     ApplyRGNCanvas(form);
     Settle();

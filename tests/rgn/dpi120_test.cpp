@@ -27,6 +27,7 @@ TEST(At120Dpi, TheCarWindowIsLargerButTheCarIsNot)
         for (int x = 0; x < 22; ++x)
             ASSERT_EQ(shot.At(100 + x, 100 + y), car.contains({ x, y }) ? rgntest::CarColour(x, y) : rgntest::DesktopColour)
                 << x << "," << y;
+    forms::Unload(f); // the suite's leak-checked cases count from no window
 }
 
 } // namespace

@@ -11,15 +11,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace mod_RGN_Proc;
 using xtest::Settle;
 using xtest::TestForm;
+using xtest::TwipsX;
+using xtest::TwipsY;
 using rgntest::CarColour;
 using rgntest::DesktopColour;
 
 class ShapedForms : public rgntest::LeakCheckedTest {};
+
+// The car's window is 255 x 165 twips, realised to the nearest whole pixels:
+// 17 x 11 at 15 twips a pixel, 21 x 14 at 12.
+int CarWindowWidth() { return static_cast<int>(std::lround(255.0 / forms::Screen::TwipsPerPixelX())); }
+int CarWindowHeight() { return static_cast<int>(std::lround(165.0 / forms::Screen::TwipsPerPixelY())); }
 
 // What the screen shows for a car form at (left, top): the car picture inside
 // the silhouette (shifted by dx pixels), `inside` elsewhere in the window,
@@ -45,12 +54,12 @@ void ExpectCarAt(int left, int top, bool picture, std::uint32_t inside, int widt
 TEST_F(ShapedForms, MakeRGNFormShowsTheCarExactlyInsideItsSilhouette)
 {
     auto& f = forms::Ref<TestForm<1>>();
-    f.Move(1500, 1500);
+    f.Move(TwipsX(100), TwipsY(100));
     f.SetBackColor(forms::RGB(0, 255, 0));
     MakeRGNForm(0, f, vbTrue);
     f.Show();
-    EXPECT_EQ(f.Width(), 255);
-    EXPECT_EQ(f.Height(), 165);
+    EXPECT_EQ(f.Width(), TwipsX(CarWindowWidth()));
+    EXPECT_EQ(f.Height(), TwipsY(CarWindowHeight()));
     EXPECT_TRUE(f.AutoRedraw());
     EXPECT_TRUE(mod_RGN_Data::UserShapeTableLoaded);
     ExpectCarAt(100, 100, true, 0, 20, 14);
@@ -61,7 +70,7 @@ TEST_F(ShapedForms, WithoutAPictureOnlyTheBackColourShows)
     for (forms::Boolean withPicture : { vbFalse, forms::Boolean { 1 } }) {
         SCOPED_TRACE(withPicture);
         auto& f = forms::Ref<TestForm<1>>();
-        f.Move(1500, 1500);
+        f.Move(TwipsX(100), TwipsY(100));
         f.SetBackColor(forms::RGB(0, 255, 0));
         MakeRGNForm(0, f, withPicture); // 1 is true, but not True
         f.Show();
@@ -73,24 +82,24 @@ TEST_F(ShapedForms, WithoutAPictureOnlyTheBackColourShows)
 TEST_F(ShapedForms, FlagsSelectTheSteps)
 {
     auto& f = forms::Ref<TestForm<1>>();
-    f.Move(1500, 1500);
-    f.SetWidth(450);
-    f.SetHeight(300);
+    f.Move(TwipsX(100), TwipsY(100));
+    f.SetWidth(TwipsX(30));
+    f.SetHeight(TwipsY(20));
     f.SetBackColor(forms::RGB(0, 255, 0));
-    f.Line(0, 15, 450, 15, 0);
+    f.Line(0, TwipsY(1), TwipsX(30), TwipsY(1), 0);
     f.Show();
 
     // Flags 0: nothing but forcing AutoRedraw and clearing.
     ProcessRGNForm(0, f, 0, 0, 0, vbFalse);
     EXPECT_TRUE(f.AutoRedraw());
-    EXPECT_EQ(f.Width(), 450);
+    EXPECT_EQ(f.Width(), TwipsX(30));
     Settle();
     for (auto p : xtest::Grab(100, 100, 30, 20).pixels)
         ASSERT_EQ(p, 0x00FF00U) << "cleared, unshaped";
 
     // Flags 4: the picture, clipped to the shape, 10 pixels in; size and region stay.
-    ProcessRGNForm(0, f, RGN_PAINT, 150, 0, vbFalse);
-    EXPECT_EQ(f.Width(), 450);
+    ProcessRGNForm(0, f, RGN_PAINT, TwipsX(10), 0, vbFalse);
+    EXPECT_EQ(f.Width(), TwipsX(30));
     Settle();
     const xtest::Shot shot = xtest::Grab(100, 100, 30, 20);
     for (int y = 0; y < 20; ++y)
@@ -103,8 +112,8 @@ TEST_F(ShapedForms, FlagsSelectTheSteps)
 TEST_F(ShapedForms, CombineAddsAndReplaceDrops)
 {
     auto& f = forms::Ref<TestForm<1>>();
-    f.SetWidth(900);
-    f.SetHeight(300);
+    f.SetWidth(TwipsX(60));
+    f.SetHeight(TwipsY(20));
     auto windowPixels = [&] {
         const win32::HRGN copy = win32::CreateRectRgn(0, 0, 0, 0);
         win32::GetWindowRgn(f.hWnd(), copy);
@@ -116,18 +125,21 @@ TEST_F(ShapedForms, CombineAddsAndReplaceDrops)
 
     SetRGNWindow(0, f, 0, 0, vbTrue); // no region yet: the shape alone
     EXPECT_EQ(windowPixels(), car);
-    SetRGNWindow(0, f, 150, 0, vbTrue);
+    SetRGNWindow(0, f, TwipsX(10), 0, vbTrue);
     auto both = car;
     both.merge(rgntest::ShapePixels(0, 10, 0));
     EXPECT_EQ(windowPixels(), both);
-    SetRGNWindow(0, f, 300, 15, vbFalse);
+    SetRGNWindow(0, f, TwipsX(20), TwipsY(1), vbFalse);
     EXPECT_EQ(windowPixels(), rgntest::ShapePixels(0, 20, 1));
     EXPECT_EQ(win32::diag::WindowOwnedRegions(), 1);
 }
 
+// An offset of whole pixels and some twips more, and the pixels it moves by.
 struct OffsetCase {
     const char* name;
-    double x, y;
+    int xPixels;
+    double xTwips;
+    int yPixels;
     int dx, dy;
 };
 
@@ -136,20 +148,21 @@ class CreateRGNOffsets : public rgntest::LeakCheckedTest, public testing::WithPa
 TEST_P(CreateRGNOffsets, MovesByWholePixels)
 {
     const auto& c = GetParam();
-    const win32::HRGN r = CreateRGN(0, c.x, c.y);
+    const win32::HRGN r = CreateRGN(0, TwipsX(c.xPixels) + c.xTwips, TwipsY(c.yPixels));
     EXPECT_EQ(rgntest::Pixels(r), rgntest::ShapePixels(0, c.dx, c.dy));
     win32::DeleteObject(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CreateRGNOffsets,
     testing::Values(
-        OffsetCase { "at_origin", 0, 0, 0, 0 },
-        OffsetCase { "ten_pixels", 150, 0, 10, 0 },
-        OffsetCase { "under_a_pixel_stays", 14, 0, 0, 0 },
-        OffsetCase { "negative_truncates_toward_zero", -20, 0, -1, 0 },
-        OffsetCase { "tie_rounds_to_even_first", 22.5, 0, 1, 0 },
-        OffsetCase { "tie_rounds_up_to_even", 37.5, 0, 2, 0 },
-        OffsetCase { "down", 0, 165, 0, 11 }),
+        OffsetCase { "at_origin", 0, 0, 0, 0, 0 },
+        OffsetCase { "ten_pixels", 10, 0, 0, 10, 0 },
+        OffsetCase { "under_a_pixel_stays", 1, -1, 0, 0, 0 },
+        OffsetCase { "negative_truncates_toward_zero", -1, -5, 0, -1, 0 },
+        // Half a pixel over or more, on a tie of twips: the quotient is truncated, not rounded.
+        OffsetCase { "tie_rounds_to_even_first", 1, 7.5, 0, 1, 0 },
+        OffsetCase { "tie_rounds_up_to_even", 2, 7.5, 0, 2, 0 },
+        OffsetCase { "down", 0, 0, 11, 0, 11 }),
     [](const testing::TestParamInfo<OffsetCase>& info) { return info.param.name; });
 
 TEST_F(ShapedForms, CarRegionAtTheOriginIsTheUnionOfItsRectangles)
@@ -195,15 +208,15 @@ TEST(ShapedFormsDeathTest, SystemShapeHasNoPicture)
 TEST_F(ShapedForms, ResizeOnlyKnowsTheCar)
 {
     auto& f = forms::Ref<TestForm<1>>();
-    f.SetWidth(600);
-    f.SetHeight(450);
+    f.SetWidth(TwipsX(40));
+    f.SetHeight(TwipsY(30));
     ResizeRGNForm(10000, f);
     ResizeRGNForm(1, f);
-    EXPECT_EQ(f.Width(), 600);
-    EXPECT_EQ(f.Height(), 450);
+    EXPECT_EQ(f.Width(), TwipsX(40));
+    EXPECT_EQ(f.Height(), TwipsY(30));
     ResizeRGNForm(0, f);
-    EXPECT_EQ(f.Width(), 255);
-    EXPECT_EQ(f.Height(), 165);
+    EXPECT_EQ(f.Width(), TwipsX(CarWindowWidth()));
+    EXPECT_EQ(f.Height(), TwipsY(CarWindowHeight()));
 }
 
 // --- Window utilities ---------------------------------------------------------
@@ -212,12 +225,13 @@ class Utilities : public rgntest::LeakCheckedTest {};
 
 TEST_F(Utilities, ConversionsReadTheScreen)
 {
-    EXPECT_EQ(mod_RGN_UserFunction::TwipToPixelX(3014), 200);
-    EXPECT_EQ(mod_RGN_UserFunction::TwipToPixelY(-20), -1);
-    EXPECT_EQ(mod_RGN_UserFunction::PixelToTwipX(200), 3000);
-    EXPECT_EQ(mod_RGN_UserFunction::PixelToTwipY(11), 165);
+    // A twip short of the next pixel stays on this one; below 0 it truncates toward 0.
+    EXPECT_EQ(mod_RGN_UserFunction::TwipToPixelX(TwipsX(201) - 1), 200);
+    EXPECT_EQ(mod_RGN_UserFunction::TwipToPixelY(TwipsY(-1) - 5), -1);
+    EXPECT_EQ(mod_RGN_UserFunction::PixelToTwipX(200), TwipsX(200));
+    EXPECT_EQ(mod_RGN_UserFunction::PixelToTwipY(11), TwipsY(11));
     // The suite's work area ends 30 pixels above the bottom of a 800-pixel screen.
-    EXPECT_EQ(GetWorkAreaHeight(), 770 * 15);
+    EXPECT_EQ(GetWorkAreaHeight(), TwipsY(770));
 }
 
 TEST_F(Utilities, SetTopMostShowsOnlyWhenAsked)
@@ -236,7 +250,7 @@ TEST_F(Utilities, DragFormLeavesTheWindowWhereItWasDroppedAndPutsTheSettingBack)
     std::int32_t setting = 0, zero = 0;
     win32::SystemParametersInfoA(win32::SPI_SETDRAGFULLWINDOWS, 0, &zero, 3);
     auto& f = forms::Ref<TestForm<1>>();
-    f.Move(1500, 1500);
+    f.Move(TwipsX(100), TwipsY(100));
     MakeRGNForm(0, f, vbTrue);
     f.Show();
     Settle();
@@ -260,8 +274,8 @@ TEST_F(Utilities, DragFormLeavesTheWindowWhereItWasDroppedAndPutsTheSettingBack)
                                     "mousemove 205 303 sleep 0.2 mouseup 1");
     ASSERT_TRUE(xtest::ProcessUntil([&] { return returned && xtest::Finished(pid); }));
     f.onMouseDown = nullptr; // the form outlives what the handler captures
-    EXPECT_EQ(f.Left(), 200 * 15);
-    EXPECT_EQ(f.Top(), 300 * 15);
+    EXPECT_EQ(f.Left(), TwipsX(200));
+    EXPECT_EQ(f.Top(), TwipsY(300));
     EXPECT_EQ(during, 1);
     win32::SystemParametersInfoA(win32::SPI_GETDRAGFULLWINDOWS, 0, &setting, 0);
     EXPECT_EQ(setting, 0) << "back to what it was";
@@ -271,7 +285,7 @@ TEST_F(Utilities, DragFormLeavesTheWindowWhereItWasDroppedAndPutsTheSettingBack)
 TEST_F(Utilities, WaitMSZeroPaintsAJustShownWindowAndReturns)
 {
     auto& f = forms::Ref<TestForm<1>>();
-    f.Move(1500, 1500);
+    f.Move(TwipsX(100), TwipsY(100));
     MakeRGNForm(0, f, vbTrue);
     f.Show();
     mod_RGN_UserFunction::WaitMS(0);

@@ -3,10 +3,15 @@
 
 #include "platform/forms.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace xtest {
+
+// A length in forms pixels, in the twips the layer works in at this density.
+inline std::int32_t TwipsX(int px) { return px * static_cast<std::int32_t>(forms::Screen::TwipsPerPixelX()); }
+inline std::int32_t TwipsY(int px) { return px * static_cast<std::int32_t>(forms::Screen::TwipsPerPixelY()); }
 
 // A borderless form, one class (so one instance) per N, that records its events.
 template <int N>
