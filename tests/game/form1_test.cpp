@@ -81,6 +81,9 @@ void PressInTheLastInterval()
     car.Show();
     car.SetLeft(TwipsX(240));
     car.Game().Speed = 0;
+    // Pending, but not due within the case: the test makes that tick itself,
+    // and one that came inside the press would end the game under it.
+    car.Timer1.SetInterval(60000);
     car.Timer1.SetEnabled(true);
     car.MouseDown(forms::vbLeftButton, 0, 0, 0);
     const bool snapped = car.Left() == TwipsX(200) && car.Timer1.Enabled();
