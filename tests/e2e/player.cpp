@@ -109,6 +109,7 @@ bool MenuOpened(const std::vector<std::uint32_t>& before)
 {
     // A menu takes keys once its loop runs, which is when it paints its
     // items: wait for dark text on a light face, not just for the window.
+    // Under wine the first menu of a fresh prefix can take seconds.
     const auto channelsBelow = [](std::uint32_t c, std::uint32_t limit) {
         return (c >> 16 & 0xFF) < limit && (c >> 8 & 0xFF) < limit && (c & 0xFF) < limit;
     };
@@ -125,7 +126,7 @@ bool MenuOpened(const std::vector<std::uint32_t>& before)
                 return true;
         }
         return false;
-    }, 3s);
+    }, 10s);
 }
 
 } // namespace e2e

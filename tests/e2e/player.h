@@ -67,7 +67,7 @@ struct Oracle {
 
 // Top-level windows mapped since `before`.
 std::vector<std::uint32_t> NewWindows(const std::vector<std::uint32_t>& before);
-// Whether a menu opened since `before` and drew its items, within 3 s.
+// Whether a menu opened since `before` and drew its items, within 10 s.
 bool MenuOpened(const std::vector<std::uint32_t>& before);
 
 } // namespace e2e
