@@ -16,9 +16,9 @@ namespace {
     throw RuntimeError(481, "Invalid picture");
 }
 
-std::uint32_t ParseColour(const std::string& spec)
+std::uint32_t ParseColour(const std::string& colourText)
 {
-    std::istringstream words(spec);
+    std::istringstream words(colourText);
     std::string key, value;
     while (words >> key) {
         if (key != "c")
