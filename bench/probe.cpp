@@ -2,7 +2,7 @@
 //   probe red X Y TIMEOUT_MS      waits until pixel (X, Y) is pure red
 //   probe window TITLE TIMEOUT_MS waits until a window with that title is mapped
 // and prints the wall-clock time (ns since the epoch) at which it saw it.
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <chrono>
 #include <cstdio>

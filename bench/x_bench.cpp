@@ -4,7 +4,7 @@
 #include "game/parking_lane.h"
 #include "game/substitutes.h"
 #include "platform/forms.h"
-#include "platform/win32.h"
+#include "platform/winapi.h"
 #include "rgn/mod_RGN_Data.h"
 #include "rgn/mod_RGN_Proc.h"
 

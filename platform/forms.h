@@ -3,7 +3,7 @@
 // one backend only.
 //
 // Thread. There is one GUI thread. Every call of this header and of
-// platform/win32.h is made on it, after Initialise() or inside Run().
+// platform/winapi.h is made on it, after Initialise() or inside Run().
 //
 // Forms and their lifetime. A form is a permanent object with a loaded state.
 // Each form class has one instance, reached with Ref<T>(), never destroyed.
@@ -24,8 +24,8 @@
 // (pixels x TwipsPerPixel), frame included for a form with a border; a picture
 // box is placed relative to its form. TwipsPerPixelX and Y are equal, whole,
 // and fixed for the life of the process: the backend chooses them with the
-// toolkit's scale factor at start-up (common/scale.h), so a forms pixel is a
-// block of whole device pixels. Colours are 0x00BBGGRR.
+// density at start-up (common/scale.h), so a forms pixel is a block of
+// whole device pixels. Colours are 0x00BBGGRR.
 //
 // Drawing. Every form and picture box has a drawing, as large as its window
 // in forms pixels, that always keeps what was drawn (whatever AutoRedraw
@@ -68,7 +68,8 @@
 // Ending. The process ends only through End() (at once: the BeforeEnd check
 // runs, then no further event and no destructor), through Run() returning when
 // the program cannot start, or after an error no code handles. A close request
-// from outside (window manager, session, SIGTERM/SIGINT/SIGHUP) is an unload
+// from outside (window manager, the session ending, a close request from the
+// system) is an unload
 // request on the startup form (QueryUnload with its mode); when the startup form
 // is unloaded by it, the process ends with status 0. The toolkit never ends the
 // program on its own, as when the last window closes.
@@ -78,7 +79,7 @@
 // message box and ends the process with a non-zero status.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/winapi.h"
 
 #include <cstdint>
 #include <functional>
@@ -127,6 +128,7 @@ public:
     // 0x00BBGGRR of pixel (x, y); transparent pixels read as 0xFF000000.
     std::uint32_t PixelAt(int x, int y) const;
 
+    // The pixels, for the layer and its backends (platform/backend.h).
     struct Data;
     const Data* data() const { return m_data.get(); }
 
@@ -157,8 +159,7 @@ class Menu;
 class PictureBox;
 
 namespace detail {
-class WindowBackend; // the live window of a form or picture box
-struct ControlBackend;
+class LiveWindow; // the live window of a form or picture box
 class Control;
 } // namespace detail
 
@@ -206,7 +207,7 @@ protected:
     DrawingWindow() = default;
     virtual ~DrawingWindow() = default;
     virtual void EnsureLoaded() = 0;
-    virtual detail::WindowBackend& Window() = 0;
+    virtual detail::LiveWindow& Window() = 0;
 
     struct Drawing {
         Colour backColor { 0x00F0F0F0 };
@@ -220,7 +221,7 @@ protected:
     Drawing m_drawing;
     Drawing m_designDrawing;
 
-    friend class detail::WindowBackend;
+    friend class detail::LiveWindow;
 };
 
 struct FormDesign {
@@ -273,7 +274,7 @@ public:
     virtual void MouseDown(int button, int shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
 
 protected:
-    detail::WindowBackend& Window() override;
+    detail::LiveWindow& Window() override;
 
 private:
     friend void Unload(Form& form, UnloadMode mode);
@@ -286,7 +287,7 @@ private:
     FormDesign m_design;
     std::string m_caption;
     std::string m_tag;
-    std::unique_ptr<detail::WindowBackend> m_window;
+    std::unique_ptr<detail::LiveWindow> m_window;
     std::vector<detail::Control*> m_controls; // design-time controls, in stacking order
     std::vector<std::unique_ptr<PictureBox>> m_runtimeControls;
     bool m_unloading { false };
@@ -309,14 +310,14 @@ public:
     void EnsureLoaded() override;
 
 protected:
-    detail::WindowBackend& Window() override;
+    detail::LiveWindow& Window() override;
 
 private:
     Form& m_parent;
     std::string m_name;
     int m_appearance { 1 };
     int m_borderStyle { 1 };
-    std::unique_ptr<detail::WindowBackend> m_window;
+    std::unique_ptr<detail::LiveWindow> m_window;
 };
 
 namespace detail {
@@ -334,7 +335,7 @@ protected:
     void Touch() { m_parent->EnsureLoaded(); }
     Form& Parent() { return *m_parent; }
 
-    virtual void Create(WindowBackend& window) = 0; // at load
+    virtual void Create(LiveWindow& window) = 0; // at load
     virtual void Destroy() = 0;                     // at unload: back to design-time values
 
     friend class forms::Form;
@@ -363,7 +364,7 @@ public:
     const Picture& PictureRef();
 
 private:
-    void Create(detail::WindowBackend& window) override;
+    void Create(detail::LiveWindow& window) override;
     void Destroy() override;
     Design m_design;
 };
@@ -375,7 +376,7 @@ public:
     std::string Caption();
 
 private:
-    void Create(detail::WindowBackend& window) override;
+    void Create(detail::LiveWindow& window) override;
     void Destroy() override;
     Design m_design;
 };
@@ -386,7 +387,7 @@ public:
     LineControl(Form* parent, std::string name, Design design, int index = -1);
 
 private:
-    void Create(detail::WindowBackend& window) override;
+    void Create(detail::LiveWindow& window) override;
     void Destroy() override;
     Design m_design;
 };
@@ -398,7 +399,7 @@ public:
     std::function<void()> Click;
 
 private:
-    void Create(detail::WindowBackend& window) override;
+    void Create(detail::LiveWindow& window) override;
     void Destroy() override;
     Design m_design;
 };
@@ -417,15 +418,14 @@ public:
     void SetInterval(int ms);
     std::function<void()> OnTimer;
 
-    struct Backend;
-
 private:
-    void Create(detail::WindowBackend& window) override;
+    struct Schedule; // the ticks' due times, over the system's one-shot timer
+    void Create(detail::LiveWindow& window) override;
     void Destroy() override;
     void Apply(bool switchedOn);
     Design m_design;
     Design m_state;
-    std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<Schedule> m_schedule;
 };
 
 class Menu : public detail::Control {
@@ -438,7 +438,7 @@ public:
     void Touch() { Control::Touch(); }
 
 private:
-    void Create(detail::WindowBackend&) override {}
+    void Create(detail::LiveWindow&) override {}
     void Destroy() override {}
     std::string m_caption;
     std::vector<Menu*> m_items;

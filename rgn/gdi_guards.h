@@ -2,7 +2,7 @@
 // Each guard may be moved; a moved-from guard releases nothing.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/winapi.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // the invariant the stored shapes keep.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/winapi.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/forms.h"
-#include "platform/win32.h"
+#include "platform/winapi.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,13 +3,13 @@
 # and add_desktop_test(name SUITE suite [x_server options]) for its own
 # launcher, and has ruvelka_platform, ruvelka_rgn and ruvelka_game.
 add_desktop_suite(platform_tests
-  SOURCES platform/regions_test.cpp platform/windows_test.cpp platform/forms_test.cpp
+  SOURCES platform/regions_test.cpp platform/stacking_test.cpp platform/forms_test.cpp
   LIBS ruvelka_platform)
 add_desktop_test(platform SUITE platform_tests WORKAREA)
 
 # Whole blocks of screen pixels at every density: what the library draws.
 add_desktop_suite(density_tests SOURCES platform/scale_test.cpp LIBS ruvelka_rgn)
-foreach(dpi 100 168 192 216)
+foreach(dpi 100 120 144 168 192 216)
   add_desktop_test(platform_at_${dpi}_dpi SUITE density_tests DPI ${dpi} BACKGROUND "#336699")
 endforeach()
 
@@ -17,13 +17,9 @@ add_desktop_suite(rgn_tests
   SOURCES rgn/shaped_forms_test.cpp rgn/canvas_test.cpp rgn/balloon_test.cpp
   LIBS ruvelka_rgn)
 add_desktop_test(rgn SUITE rgn_tests WORKAREA BACKGROUND "#336699")
-# At 120 DPI the library's fixed twips no longer fit whole pixels of 15 twips;
-# the balloon's pieces then no longer abut, so its cases stay at 96.
-add_desktop_suite(rgn_dpi_tests
-  SOURCES rgn/dpi120_test.cpp rgn/shaped_forms_test.cpp rgn/canvas_test.cpp
-  LIBS ruvelka_rgn)
-add_desktop_test(rgn_at_120_dpi SUITE rgn_dpi_tests DPI 120 WORKAREA BACKGROUND "#336699")
+# At 120 DPI a forms pixel is still one screen pixel: every picture is the 96 DPI one.
+add_desktop_test(rgn_at_120_dpi SUITE rgn_tests DPI 120 WORKAREA BACKGROUND "#336699")
 
 add_desktop_suite(game_tests SOURCES game/form1_test.cpp LIBS ruvelka_game)
-add_desktop_test(game_windows SUITE game_tests WORKAREA BACKGROUND "#336699")
+add_desktop_test(game_forms SUITE game_tests WORKAREA BACKGROUND "#336699")
 add_desktop_test(game_at_120_dpi SUITE game_tests DPI 120 WORKAREA BACKGROUND "#336699")

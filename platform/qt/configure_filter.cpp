@@ -8,8 +8,8 @@
 // toolkit exactly the geometry it already has changes nothing it keeps. Any
 // other configure event (a window manager's placement, a frame, a new size)
 // goes through as before.
-#include "platform/qt/backend.h"
-#include "platform/qt/window_backend.h"
+#include "platform/qt/x11.h"
+#include "platform/qt/widget_window.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -21,13 +21,13 @@
 #include <cmath>
 #include <unordered_map>
 
-namespace forms::detail {
+namespace forms::backend {
 
 namespace {
 
 const QWindow* WindowOfOurs(xcb_window_t xid)
 {
-    for (const auto& [h, w] : Table().Windows()) {
+    for (const WidgetWindow* w : WidgetWindow::Live()) {
         const QWidget* widget = w->Widget();
         if (widget && widget->isWindow() && widget->internalWinId() == xid)
             return widget->windowHandle();
@@ -86,4 +86,4 @@ void DropConfigureEchoes()
     QCoreApplication::instance()->installNativeEventFilter(filter);
 }
 
-} // namespace forms::detail
+} // namespace forms::backend

@@ -1,21 +1,22 @@
+// The widget of a window: its paint event (the drawing through the window's
+// shape, then the controls, then a picture box's border), and the presses,
+// close requests, Return key and resizes it hands to its window.
 #include "platform/qt/surface_widget.h"
 
-#include "platform/qt/backend.h"
-#include "platform/qt/window_backend.h"
-
-#include <algorithm>
+#include "platform/qt/widget_window.h"
 
 #include <QCloseEvent>
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
-namespace forms::detail {
+#include <algorithm>
 
-SurfaceWidget::SurfaceWidget(WindowBackend& backend, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), m_backend(&backend)
+namespace forms::backend {
+
+SurfaceWidget::SurfaceWidget(WidgetWindow& window, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_window(&window)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -25,22 +26,22 @@ SurfaceWidget::SurfaceWidget(WindowBackend& backend, QWidget* parent, Qt::Window
 void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    if (!m_backend) {
+    if (!m_window) {
         p.fillRect(rect(), Qt::black);
         return;
     }
     // Everything below is in the window's own forms pixels, of which the
     // native window may hold only a part.
-    const QPoint offset = m_backend->NativeOffset();
+    const QPoint offset = m_window->NativeOffset();
     p.translate(-offset);
     // Only what the window shows.
     QRegion visible = event->region().translated(offset);
-    if (const QRegion* shape = Table().WindowRegion(m_backend->Hwnd()))
+    if (const std::optional<QRegion>& shape = m_window->Shape())
         visible &= *shape;
     if (visible.isEmpty())
         return;
     p.setClipRegion(visible);
-    m_backend->Drawing().ShowOn(p);
+    m_window->Image().ShowOn(p);
     for (const Image& img : m_images)
         p.drawImage(img.at, img.image);
     for (const Line& line : m_lines) {
@@ -59,19 +60,17 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
         p.setPen(pen);
         p.drawLine(line.from, line.to);
     }
-    if (!m_backend->OwnerForm()) {
-        auto& box = static_cast<PictureBox&>(m_backend->Owner());
-        if (box.BorderStyle() == 1) {
-            p.setPen(QColor(0x80, 0x80, 0x80));
-            p.drawRect(QRect(QPoint(), m_backend->Size()).adjusted(0, 0, -1, -1));
-        }
+    if (m_border) {
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(QRect(QPoint(), m_window->ClientQSize()).adjusted(0, 0, -1, -1));
     }
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event)
 {
-    Form* form = m_backend ? m_backend->OwnerForm() : nullptr;
-    if (!form)
+    // A picture box's press is its form's: ignored here, the toolkit hands
+    // it to the form's widget, at the form's coordinates.
+    if (!m_window || !m_window->IsForm())
         return QWidget::mousePressEvent(event);
     m_pressOffset = event->position().toPoint();
     int button = 0;
@@ -85,24 +84,22 @@ void SurfaceWidget::mousePressEvent(QMouseEvent* event)
     if (event->modifiers() & Qt::ShiftModifier) shift |= 1;
     if (event->modifiers() & Qt::ControlModifier) shift |= 2;
     if (event->modifiers() & Qt::AltModifier) shift |= 4;
-    const float tpp = Current().twipsPerPixel;
-    const QPointF at = event->position() + QPointF(m_backend->NativeOffset());
-    const float x = static_cast<float>(at.x()) * tpp;
-    const float y = static_cast<float>(at.y()) * tpp;
-    RunEvent([&] { form->MouseDown(button, shift, x, y); });
+    const QPointF at = event->position() + QPointF(m_window->NativeOffset());
+    // The window may go inside: nothing of it is touched after.
+    m_window->Events().Pressed(button, shift, static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 
 void SurfaceWidget::closeEvent(QCloseEvent* event)
 {
-    // The form decides in QueryUnload; the window goes only through Unload.
+    // The layer decides; the window goes only when the layer destroys it.
     event->ignore();
-    if (Form* form = m_backend ? m_backend->OwnerForm() : nullptr)
-        RequestUnload(*form, UnloadMode::FormControlMenu);
+    if (m_window && m_window->IsForm())
+        m_window->Events().CloseRequested();
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (m_backend && m_defaultButton && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (m_window && m_defaultButton && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         m_defaultButton->click();
         return;
     }
@@ -112,8 +109,8 @@ void SurfaceWidget::keyPressEvent(QKeyEvent* event)
 void SurfaceWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_backend)
-        m_backend->WidgetResized();
+    if (m_window)
+        m_window->WidgetResized();
 }
 
-} // namespace forms::detail
+} // namespace forms::backend

@@ -1,6 +1,6 @@
-// The widget of a form (top level) or picture box (child): it shows the
-// window's drawing with the graphical controls over it, and passes input and
-// close requests to its form.
+// The widget of a window (a form's top-level one, or a picture box's child):
+// it shows the window's drawing with the graphical controls over it, and
+// passes presses and close requests on to the window's events.
 #pragma once
 
 #include <QImage>
@@ -12,21 +12,23 @@
 
 class QPushButton;
 
-namespace forms::detail {
+namespace forms::backend {
 
-class WindowBackend;
+class WidgetWindow;
 
 class SurfaceWidget final : public QWidget {
 public:
-    SurfaceWidget(WindowBackend& backend, QWidget* parent, Qt::WindowFlags flags);
+    SurfaceWidget(WidgetWindow& window, QWidget* parent, Qt::WindowFlags flags);
 
     // The window is being torn down: from now on the widget shows nothing of it
     // and passes nothing on.
-    void Detach() { m_backend = nullptr; }
+    void Detach() { m_window = nullptr; }
 
     // Graphical controls, in forms pixels, painted over the drawing in this order.
     void AddImage(QPointF at, QImage image) { m_images.push_back({ at, std::move(image) }); }
     void AddLine(QPointF from, QPointF to, QColor colour, int width) { m_lines.push_back({ from, to, colour, width }); }
+    // A one-pixel grey border over everything (a picture box's).
+    void SetBorder(bool on) { m_border = on; }
     // The button that Return presses.
     void SetDefaultButton(QPushButton* button) { m_defaultButton = button; }
     // Where in the native window the last press landed.
@@ -50,11 +52,12 @@ private:
         QImage image;
     };
 
-    WindowBackend* m_backend; // null once the window is being torn down
+    WidgetWindow* m_window; // null once the window is being torn down
     std::vector<Image> m_images;
     std::vector<Line> m_lines;
+    bool m_border { false };
     QPushButton* m_defaultButton { nullptr };
     std::optional<QPoint> m_pressOffset;
 };
 
-} // namespace forms::detail
+} // namespace forms::backend

@@ -7,10 +7,10 @@
 //   just under any shown topmost dialog of ours;
 // - the keyboard: a window of the band that takes the focus hands it back,
 //   when it goes, to the window that had it before;
-// - close requests (WM_DELETE_WINDOW) reach their form even while a modal
-//   loop would keep them from the toolkit's own handling.
-#include "platform/qt/backend.h"
-#include "platform/qt/window_backend.h"
+// - close requests (WM_DELETE_WINDOW) reach their window's events even while
+//   a modal loop would keep them from the toolkit's own handling.
+#include "platform/qt/x11.h"
+#include "platform/qt/widget_window.h"
 #include "platform/qt/x11_util.h"
 
 #include <QAbstractNativeEventFilter>
@@ -24,7 +24,7 @@
 #include <optional>
 #include <unordered_map>
 
-namespace forms::detail::x11 {
+namespace forms::backend::x11 {
 
 namespace {
 
@@ -213,11 +213,10 @@ private:
     {
         if (e.type != m_protocols || e.format != 32 || e.data.data32[0] != m_deleteWindow)
             return false;
-        for (const auto& [h, w] : Table().Windows()) {
-            Form* form = w->OwnerForm();
-            if (form && w->Widget() && NativeId(*w->Widget()) == e.window) {
-                // The form decides in QueryUnload, whatever modal loop runs.
-                RequestUnload(*form, UnloadMode::FormControlMenu);
+        for (WidgetWindow* w : WidgetWindow::Live()) {
+            if (w->IsForm() && w->Widget() && NativeId(*w->Widget()) == e.window) {
+                // The layer decides, whatever modal loop runs; the window may go inside.
+                w->Events().CloseRequested();
                 return true;
             }
         }
@@ -379,4 +378,4 @@ void ActivateWindow(std::uint32_t xid, bool inBand, bool managerActivates)
         Desktop::Instance().Activate(xid, inBand, managerActivates);
 }
 
-} // namespace forms::detail::x11
+} // namespace forms::backend::x11

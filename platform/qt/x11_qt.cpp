@@ -1,7 +1,7 @@
 // The few X11 conventions the toolkit does not cover: the resource DPI before
 // the toolkit starts, the active window of any client, and the work area where
 // the manager publishes none. The band and the keyboard are x11_desktop.cpp's.
-#include "platform/qt/backend.h"
+#include "platform/qt/x11.h"
 #include "platform/qt/x11_util.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace forms::detail::x11 {
+namespace forms::backend::x11 {
 
 namespace {
 
@@ -266,4 +266,4 @@ void Sync()
         Reply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-} // namespace forms::detail::x11
+} // namespace forms::backend::x11

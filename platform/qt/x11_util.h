@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace forms::detail::x11 {
+namespace forms::backend::x11 {
 
 struct FreeDeleter {
     void operator()(void* p) const { std::free(p); }
@@ -95,4 +95,4 @@ inline xcb_window_t TopLevel(xcb_connection_t* c, xcb_window_t w)
     return XCB_WINDOW_NONE;
 }
 
-} // namespace forms::detail::x11
+} // namespace forms::backend::x11

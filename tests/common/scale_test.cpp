@@ -12,30 +12,27 @@ struct ScaleCase {
 
 class ChooseScaleTest : public testing::TestWithParam<ScaleCase> {};
 
-TEST_P(ChooseScaleTest, GivesAWholeFactorAndWholeTwipsPerPixel)
+TEST_P(ChooseScaleTest, GivesTheNearestWholeFactorAtFifteenTwipsPerPixel)
 {
     EXPECT_EQ(scale::ChooseScale(GetParam().dpi), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChooseScaleTest,
     testing::Values(
-        // A whole factor gives a whole value of at most 15: the largest such factor.
+        // The common densities: each the 96 DPI picture in whole blocks.
         ScaleCase { "dpi_96", 96, { 1, 15 } },
-        ScaleCase { "dpi_120", 120, { 1, 12 } },
-        ScaleCase { "dpi_144", 144, { 1, 10 } },
-        ScaleCase { "dpi_192", 192, { 2, 15 } },
-        ScaleCase { "dpi_240", 240, { 2, 12 } },
-        ScaleCase { "dpi_288", 288, { 3, 15 } },
-        // None does: the whole factor nearest to dpi / 96, at 15 twips per pixel.
         ScaleCase { "dpi_100", 100, { 1, 15 } },
+        ScaleCase { "dpi_120_125_percent", 120, { 1, 15 } },
+        ScaleCase { "dpi_144_150_percent_half_rounds_up", 144, { 2, 15 } },
         ScaleCase { "dpi_168", 168, { 2, 15 } },
+        ScaleCase { "dpi_192", 192, { 2, 15 } },
         ScaleCase { "dpi_216", 216, { 2, 15 } },
+        ScaleCase { "dpi_240_half_rounds_up", 240, { 3, 15 } },
+        ScaleCase { "dpi_288", 288, { 3, 15 } },
         // The edges between them.
         ScaleCase { "dpi_95_below_one", 95, { 1, 15 } },
-        ScaleCase { "dpi_97_just_above_96", 97, { 1, 15 } },
         ScaleCase { "dpi_143_rounds_to_1", 143, { 1, 15 } },
         ScaleCase { "dpi_145_rounds_to_2", 145, { 2, 15 } },
-        ScaleCase { "dpi_191_just_below_192", 191, { 2, 15 } },
         ScaleCase { "dpi_239_rounds_to_2", 239, { 2, 15 } },
         ScaleCase { "dpi_241_rounds_to_3", 241, { 3, 15 } },
         ScaleCase { "dpi_336_half_rounds_up", 336, { 4, 15 } },

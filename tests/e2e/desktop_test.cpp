@@ -4,7 +4,7 @@
 // Another program's window holds the keyboard when the game starts.
 #include "tests/e2e/player.h"
 #include "tests/support/x_env.h"
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
 
     // One turn: pulled back 100 pixels, it parks where the rules say.
     e2e::Oracle oracle(xtest::ScreenRect().width, WorkAreaBottom());
-    ASSERT_EQ(oracle.Launch(100), game::ParkOutcome::KeepPlaying);
+    ASSERT_EQ(oracle.Launch(100), e2e::ParkOutcome::KeepPlaying);
     const int parked = oracle.ParkedPx(1);
     e2e::Drag(208, grabY, { { 150, grabY }, { 108, grabY } });
     std::uint32_t balloon = 0;

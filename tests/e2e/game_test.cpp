@@ -7,7 +7,7 @@
 #include "tests/rgn/fixtures.h"
 #include "tests/support/icon_pixels.h"
 #include "tests/support/wait_for.h"
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     EXPECT_EQ(xtest::FindWindow(BalloonTitle), 0U);
 
     // Pulled back 100 pixels.
-    ASSERT_EQ(oracle.Launch(100), game::ParkOutcome::KeepPlaying);
+    ASSERT_EQ(oracle.Launch(100), e2e::ParkOutcome::KeepPlaying);
     const int first = oracle.ParkedPx(1);
     Drag({ { 150, GrabY }, { 108, GrabY } });
     std::uint32_t balloon = 0;
@@ -134,7 +134,7 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
 
     // Dragged up into the screen: it drops onto the baseline and rolls from
     // where it was let go. A left press on the rolling car does nothing.
-    ASSERT_EQ(oracle.Launch(140), game::ParkOutcome::KeepPlaying);
+    ASSERT_EQ(oracle.Launch(140), e2e::ParkOutcome::KeepPlaying);
     const int second = oracle.ParkedPx(2);
     Drag({ { 190, 500 }, { 160, 300 }, { 148, 300 } });
     std::optional<int> rolling;
@@ -163,12 +163,12 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
 
 TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
 {
-    ASSERT_EQ(oracle.Launch(100), game::ParkOutcome::KeepPlaying);
+    ASSERT_EQ(oracle.Launch(100), e2e::ParkOutcome::KeepPlaying);
     Drag({ { 150, GrabY }, { 108, GrabY } });
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s));
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0 && CarAt(200); }, 5s));
 
-    ASSERT_EQ(oracle.Launch(0), game::ParkOutcome::CrashEnd);
+    ASSERT_EQ(oracle.Launch(0), e2e::ParkOutcome::CrashEnd);
     Drag({ { 100, GrabY }, { 8, GrabY } });
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s));
     std::uint32_t message = 0;
@@ -182,7 +182,7 @@ TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
 
 TEST_F(GameTest, ARecordEndTakesTheBalloonAwayBeforeTheMessage)
 {
-    ASSERT_EQ(oracle.Launch(199), game::ParkOutcome::RecordEnd);
+    ASSERT_EQ(oracle.Launch(199), e2e::ParkOutcome::RecordEnd);
     Drag({ { 207, GrabY } });
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 5s));
     bool overlap = false;

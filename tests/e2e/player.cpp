@@ -1,11 +1,12 @@
 #include "tests/e2e/player.h"
 
 #include "tests/rgn/fixtures.h"
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -79,21 +80,103 @@ void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points)
     xtest::Xdo(args);
 }
 
-Oracle::Oracle(int screenWidth, int workAreaBottom)
+namespace {
+constexpr float TwipsPerPixel = 15.0F; // 96 dots per inch
+constexpr std::int32_t StartPx = 200;
+constexpr std::int32_t ContactPx = 16;
+constexpr std::int32_t PushPx = 2;
+constexpr std::int32_t RoomLimitPx = 216;
+constexpr std::int32_t SlowDownPerTick = 15;
+constexpr double TicksPerSecond = 20;
+constexpr std::int32_t PointsBase = 100;
+constexpr std::size_t DrawnSlots = 51; // the lane draws, and so snaps, only these
+
+// Nearest whole number, ties to even (2.5 -> 2, 7.5 -> 8): the default
+// rounding mode, which nothing in the tests changes.
+std::int32_t RoundHalfEven(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
+
+// The product is taken in single precision, then rounded.
+std::int32_t PixelsToTwips(double px) { return RoundHalfEven(static_cast<float>(px) * TwipsPerPixel); }
+
+// Both operands rounded, then the quotient truncated toward zero.
+std::int32_t TwipsToPixels(double twips) { return RoundHalfEven(twips) / RoundHalfEven(TwipsPerPixel); }
+
+std::int32_t SnapToPixel(std::int32_t twips) { return PixelsToTwips(TwipsToPixels(twips)); }
+
+std::size_t Slot(std::int32_t k) { return static_cast<std::size_t>(k); }
+} // namespace
+
+std::ostream& operator<<(std::ostream& out, ParkOutcome outcome)
 {
-    desktop.screenWidth = static_cast<float>(screenWidth * 15);
-    desktop.workAreaHeight = workAreaBottom * 15;
-    rules.StartGame();
+    switch (outcome) {
+    case ParkOutcome::KeepPlaying: return out << "KeepPlaying";
+    case ParkOutcome::RecordEnd: return out << "RecordEnd";
+    case ParkOutcome::CrashEnd: return out << "CrashEnd";
+    }
+    return out << "ParkOutcome(" << static_cast<int>(outcome) << ")";
 }
 
-game::ParkOutcome Oracle::Launch(int leftPx)
+float Oracle::Car::Left() const { return static_cast<float>(leftPx) * TwipsPerPixel; }
+
+void Oracle::Car::SetLeft(float twips) { leftPx = RoundHalfEven(static_cast<double>(twips) / TwipsPerPixel); }
+
+Oracle::Oracle(int screenWidth, int /*workAreaBottom*/)
 {
-    car.SetLeft(static_cast<float>(leftPx) * 15.0F);
-    EXPECT_TRUE(rules.LaunchCar());
-    std::optional<game::ParkOutcome> outcome;
-    while (!(outcome = rules.TickCar()))
-        ;
-    return *outcome;
+    m_parkedLeft.fill(RoundHalfEven(static_cast<float>(screenWidth) * TwipsPerPixel));
+    SnapDrawnSlots();
+}
+
+ParkOutcome Oracle::Launch(int leftPx)
+{
+    m_car.SetLeft(static_cast<float>(leftPx) * TwipsPerPixel);
+    // The pull-back distance in twips.
+    m_speed = RoundHalfEven(static_cast<double>(PixelsToTwips(StartPx)) - m_car.Left());
+    EXPECT_GT(m_speed, 0) << "let go at " << leftPx << " px, which is no pull-back";
+    while (m_speed > 0)
+        RollOneTick();
+    // The tick after the speed is used up, or after a contact, parks the car.
+    return Park();
+}
+
+int Oracle::ParkedPx(int k) const { return TwipsToPixels(m_parkedLeft.at(Slot(k))); }
+
+void Oracle::RollOneTick()
+{
+    // From where the window really is, so its pixel rounding carries over.
+    const double position = static_cast<double>(m_car.Left()) + m_speed / TicksPerSecond;
+    m_speed -= SlowDownPerTick;
+    m_car.SetLeft(static_cast<float>(position));
+
+    std::int32_t& ahead = m_parkedLeft.at(Slot(m_parkedCount - 1));
+    if (static_cast<double>(m_car.Left()) + PixelsToTwips(ContactPx) > ahead) {
+        m_speed = 0;
+        ahead += PixelsToTwips(PushPx);
+        m_crashed = true;
+    }
+}
+
+ParkOutcome Oracle::Park()
+{
+    const std::int32_t newest = m_parkedCount++;
+    // Not the pixel snap: this keeps a whole-twip Left as it is.
+    m_parkedLeft.at(Slot(newest)) = TwipsToPixels(PixelsToTwips(m_car.Left()));
+    SnapDrawnSlots();
+    if (m_crashed)
+        return ParkOutcome::CrashEnd;
+
+    // The points measure the row from the first car's left edge to the newest one's.
+    const std::int32_t newestLeft = m_parkedLeft.at(Slot(newest));
+    const std::int32_t rowLength = m_parkedLeft[1] - newestLeft;
+    const std::int32_t score = newest == 1 ? PointsBase : PointsBase - TwipsToPixels(rowLength) / 2;
+    if (newestLeft <= PixelsToTwips(RoomLimitPx) || score <= 0)
+        return ParkOutcome::RecordEnd;
+    return ParkOutcome::KeepPlaying;
+}
+
+void Oracle::SnapDrawnSlots()
+{
+    for (std::size_t i = 0; i < DrawnSlots; ++i)
+        m_parkedLeft[i] = SnapToPixel(m_parkedLeft[i]);
 }
 
 std::vector<std::uint32_t> NewWindows(const std::vector<std::uint32_t>& before)

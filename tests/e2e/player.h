@@ -2,15 +2,16 @@
 // screen shows it, the player's drags, and the rules that predict the game.
 #pragma once
 
-#include "game/parking_lane.h"
-#include "game/substitutes.h"
 #include "tests/support/wait_for.h"
 
+#include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -52,17 +53,46 @@ private:
 // Presses at (fromX, y), drags along the points, then lets go.
 void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points);
 
-// The same game played by the rules with a window-free car that realises
-// whole pixels as the car window does.
-struct Oracle {
-    Oracle(int screenWidth, int workAreaBottom); // pixels
-    game::ParkOutcome Launch(int leftPx);
-    int ParkedPx(int k) const { return rules.ParkedLeft[static_cast<std::size_t>(k)] / 15; }
+// How a park ends: the points balloon and the next turn, the points balloon
+// and the record message, or the crash balloon and the end message.
+enum class ParkOutcome { KeepPlaying, RecordEnd, CrashEnd };
+std::ostream& operator<<(std::ostream& out, ParkOutcome outcome);
 
-    game::FixedDesktop desktop;
-    game::PixelCar car { desktop };
-    game::SnappingLane lane { desktop };
-    game::ParkingLane rules { desktop, car, lane };
+// The game worked out on this side, from the rules alone, so that a fault in
+// the game's rules shows as a disagreement with the screen. Positions are in
+// twips at 15 per pixel, as the game keeps them; the car is placed in whole
+// pixels, as a real window is.
+class Oracle {
+public:
+    // Pixels. The work area only sets the car's height, which no outcome
+    // depends on, so the model keeps no y at all.
+    Oracle(int screenWidth, int workAreaBottom);
+
+    // The car let go at leftPx (left of the start) and rolled until it parks.
+    ParkOutcome Launch(int leftPx);
+    // Left edge of the k-th parked car in pixels; 0 is the screen's right edge.
+    int ParkedPx(int k) const;
+
+private:
+    void RollOneTick();
+    ParkOutcome Park();
+    void SnapDrawnSlots();
+
+    // The car window: a written position is realised in whole pixels, and
+    // that is what a read gives back.
+    struct Car {
+        std::int32_t leftPx { 0 };
+        float Left() const;
+        void SetLeft(float twips);
+    };
+
+    Car m_car;
+    // Twips. Slot 0 is the right screen edge; slot k the left edge of the k-th car.
+    static constexpr std::size_t SlotCount = 101;
+    std::array<std::int32_t, SlotCount> m_parkedLeft {};
+    std::int32_t m_parkedCount { 1 };
+    std::int32_t m_speed { 0 };
+    bool m_crashed { false };
 };
 
 // Top-level windows mapped since `before`.

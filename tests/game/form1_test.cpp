@@ -8,7 +8,7 @@
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 // package is not named is skipped.
 #include "tests/rgn/fixtures.h"
 #include "tests/support/wait_for.h"
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 
 add_executable(resources_tests packaging/resources_test.cpp)
 target_link_libraries(resources_tests PRIVATE ruvelka_common GTest::gtest_main user32 gdi32 version)
+# The tests see the whole tree, their own support included.
+target_include_directories(resources_tests PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(resources_tests PRIVATE
   RUVELKA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   RUVELKA_VERSION_MINOR=${PROJECT_VERSION_MINOR}

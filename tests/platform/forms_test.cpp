@@ -1,11 +1,11 @@
 #include "platform/forms.h"
-#include "platform/win32.h"
+#include "platform/winapi.h"
 #include "tests/support/leak_check.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -346,7 +346,8 @@ TEST_F(FormsTest, ATickThatTakesTimeKeepsTheTimersSchedule)
     using Clock = std::chrono::steady_clock;
     auto& f = forms::Ref<TimerForm>();
     f.timer.SetInterval(50);
-    constexpr std::size_t periods = 10;
+    // Long enough that one late tick moves the mean by little.
+    constexpr std::size_t periods = 40;
     std::vector<Clock::time_point> ticks;
     f.timer.OnTimer = [&] {
         f.timer.SetEnabled(false);
@@ -358,11 +359,12 @@ TEST_F(FormsTest, ATickThatTakesTimeKeepsTheTimersSchedule)
     };
     f.timer.SetEnabled(true);
     ASSERT_TRUE(xtest::ProcessUntil([&] { return ticks.size() > periods; }));
-    // Lateness does not add up on a schedule, so the mean period stays near
-    // the interval even when single ticks come late.
-    const auto mean = (ticks.back() - ticks.front()) / periods;
-    EXPECT_LT(mean, 65ms) << "the schedule was lost";
-    EXPECT_GE(mean, 45ms) << "ticks came faster than the interval";
+    // Lateness does not add up on a schedule, so the mean period is the
+    // interval to within what the first and last ticks' lateness shifts it
+    // (a tick 100 ms late moves it by 2.5 ms); a timer 10 ms off is not.
+    const auto mean = std::chrono::duration_cast<std::chrono::microseconds>(ticks.back() - ticks.front()) / periods;
+    EXPECT_LT(mean, 53ms) << "the schedule was lost";
+    EXPECT_GT(mean, 48ms) << "ticks came faster than the interval";
     f.timer.OnTimer = nullptr;
 }
 

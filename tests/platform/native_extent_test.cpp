@@ -3,12 +3,12 @@
 // cost a screen-sized window, backing store or compositor pixmap. What the
 // forms layer and the screen show stays the window's whole.
 #include "platform/forms.h"
-#include "platform/win32.h"
+#include "platform/winapi.h"
 #include "tests/support/leak_check.h"
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/win32.h"
+#include "platform/winapi.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
 #include "tests/support/x_env.h"
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct Density {
 };
 
 constexpr Density Densities[] = {
-    { 100, 1, 15 }, { 168, 2, 15 }, { 192, 2, 15 }, { 216, 2, 15 },
+    { 100, 1, 15 }, { 120, 1, 15 }, { 144, 2, 15 }, { 168, 2, 15 }, { 192, 2, 15 }, { 216, 2, 15 },
 };
 
 // The screen over a rectangle of the layer's pixels, one colour per pixel of
@@ -145,6 +145,47 @@ TEST_F(DensityTest, TheBalloonIsInWholeBlocksWithItsTextInside)
             }
         }
     EXPECT_GT(ink, 10) << "the text shows";
+}
+
+// The balloon of the worked example and its mirror: the 96 DPI frame, pixel
+// for pixel, in blocks, with the tail's tip on the anchor; text only on the
+// body's white.
+TEST_F(DensityTest, TheBalloonIsTheNinetySixDpiPictureInBlocks)
+{
+    struct Case {
+        int direction;
+        int anchorX;
+    };
+    for (const Case c : { Case { 0, 200 }, Case { 1, 300 } }) {
+        SCOPED_TRACE(c.direction);
+        auto& balloon = forms::Ref<xtest::TestForm<5>>();
+        mod_RGN_Proc::MakeRGNTalkWindow(balloon, "92pt", c.anchorX * here.twipsPerPixel, 300 * here.twipsPerPixel, c.direction,
+                                        forms::vbFalse);
+        xtest::Settle();
+        const int n = static_cast<int>(balloon.TextWidth("92pt") / here.twipsPerPixel);
+        std::vector<std::string> frame = rgntest::BalloonFrame(n);
+        if (c.direction == 1)
+            frame = rgntest::Mirror(frame);
+        const int width = n + 15;
+        const int left = c.direction == 0 ? c.anchorX : c.anchorX - width;
+        const std::vector<std::uint32_t> seen = Blocks(left - 2, 280, width + 4, 22);
+        ASSERT_EQ(seen.size(), static_cast<std::size_t>(width + 4) * 22U);
+        int ink = 0;
+        for (int y = -2; y < 20; ++y)
+            for (int x = -2; x < width + 2; ++x) {
+                const bool in = x >= 0 && x < width && y >= 0 && y < 18;
+                const char want = in ? frame[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] : '.';
+                const std::uint32_t got = seen[static_cast<std::size_t>((y + 2) * (width + 4) + x + 2)];
+                const bool body = x >= 8 && x <= n + 7 && y >= 2 && y <= 14;
+                if (want == 'w' && body && got != 0xFFFFFF) {
+                    ++ink;
+                    continue;
+                }
+                ASSERT_EQ(got, rgntest::BalloonColour(want)) << "column " << x << ", row " << y;
+            }
+        EXPECT_GT(ink, 10) << "the text shows";
+        forms::Unload(balloon);
+    }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -20,36 +20,11 @@ using rgntest::DesktopColour;
 using xtest::Settle;
 using xtest::TestForm;
 
-std::vector<std::string> Rows(const std::string& grid)
-{
-    std::vector<std::string> rows;
-    std::size_t at = 0;
-    for (std::size_t nl; (nl = grid.find('\n', at)) != std::string::npos; at = nl + 1)
-        rows.push_back(grid.substr(at, nl - at));
-    return rows;
-}
+using rgntest::Mirror;
+using rgntest::Rows;
 
-// The frame of a direction-0 balloon for a text n pixels wide: the 30-pixel
-// example's left 8 and right 7 columns, with n body columns between.
-std::vector<std::string> Frame(int n)
-{
-    std::vector<std::string> out;
-    for (const std::string& row : Rows(fixtures::Balloon30))
-        out.push_back(row.substr(0, 8) + std::string(static_cast<std::size_t>(n), row[20]) + row.substr(38));
-    return out;
-}
-
-std::vector<std::string> Mirror(std::vector<std::string> rows)
-{
-    for (auto& r : rows)
-        std::reverse(r.begin(), r.end());
-    return rows;
-}
-
-std::uint32_t Colour(char c)
-{
-    return c == 'B' ? 0x000000 : c == 'w' ? 0xFFFFFF : DesktopColour;
-}
+std::vector<std::string> Frame(int n) { return rgntest::BalloonFrame(n); }
+std::uint32_t Colour(char c) { return rgntest::BalloonColour(c); }
 
 class Balloon : public rgntest::LeakCheckedTest {
 protected:

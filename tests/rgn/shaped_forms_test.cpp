@@ -7,7 +7,7 @@
 #include "tests/rgn/rgn_support.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/forms.h"
-#include "platform/win32.h"
+#include "platform/winapi.h"
 #include "tests/support/settle.h"
 
 #include <gtest/gtest.h>

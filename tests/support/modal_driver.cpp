@@ -1,6 +1,6 @@
 #include "tests/support/modal_driver.h"
 
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <algorithm>
 #include <chrono>

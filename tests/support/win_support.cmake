@@ -11,7 +11,7 @@ target_link_options(foreign_window PRIVATE -municode)
 add_library(win_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/modal_driver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x_env.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/x_screen_win.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/screen_win32.cpp)
 target_include_directories(win_support PUBLIC ${PROJECT_SOURCE_DIR})
 # The suites use gmock's matchers as headers only, as on Linux, where the
 # system's headers are on the path; the cross build makes no gmock library.
@@ -19,6 +19,5 @@ target_include_directories(win_support SYSTEM PUBLIC /usr/src/googletest/googlem
 target_link_libraries(win_support PUBLIC Threads::Threads user32 gdi32)
 add_dependencies(win_support foreign_window)
 if(TARGET ruvelka_platform)
-  target_sources(win_support PRIVATE ${CMAKE_CURRENT_LIST_DIR}/native_window_win32.cpp)
   target_link_libraries(win_support PUBLIC ruvelka_platform)
 endif()

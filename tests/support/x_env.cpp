@@ -1,6 +1,6 @@
 #include "tests/support/x_env.h"
 
-#include "tests/support/x_screen.h"
+#include "tests/support/screen.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -1,0 +1,344 @@
+// What a windowing system supplies to the forms layer, and nothing more.
+//
+// The forms layer (platform/forms.h) and the window calls (platform/winapi.h)
+// are written once, in platform/core/, on top of this header; a backend
+// (platform/qt/, platform/win32/) implements it and decides nothing the
+// contracts of those two headers decide. Writing a third backend takes this
+// header and those two contracts.
+//
+// Units. Every position, size and region here is in forms pixels (integers);
+// the backend shows each forms pixel as a square block of `factor` x `factor`
+// device pixels (Start), and translates between the two itself. Text sizes
+// are in forms pixels too. Colours are 0x00BBGGRR.
+//
+// Calls. Everything is called on the GUI thread, after Start. A backend calls
+// back into the layer only through WindowEvents, core::OnCloseRequest, End
+// (when the session is over) and the callbacks it is handed; the layer runs
+// every handler it calls at its own event boundary, so a backend never
+// catches the layer's errors. Where the system makes no window, button or
+// bitmap asked for, the backend throws RuntimeError(7, why) for that
+// boundary to report; a backend says on stderr what else the system refused.
+//
+// What a system may not give. Placing a window above other programs,
+// another program's foreground window, the work area's panels: where the
+// system cannot, the function says what the layer then gets, and the game
+// still plays (in the wrong stacking, say), never stops.
+#pragma once
+
+#include "platform/forms.h"
+#include "platform/winapi.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace forms::backend {
+
+struct Point {
+    int x { 0 };
+    int y { 0 };
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int width { 0 };
+    int height { 0 };
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct Rect {
+    int x { 0 };
+    int y { 0 };
+    int width { 0 };
+    int height { 0 };
+    int Right() const { return x + width; }   // exclusive
+    int Bottom() const { return y + height; } // exclusive
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// --- Start-up and the end -------------------------------------------------------
+
+// The density the player asked for, in dots per inch, with every scale setting
+// of the system that applies to this program folded in; null, and one line on
+// stderr saying why, when there is no display to show windows on. Called once,
+// before Start; it may make the process DPI aware.
+std::optional<double> ProbeDensity(int argc, char** argv);
+
+// Sets the system up to show every forms pixel as factor x factor device
+// pixels (factor >= 1). False, and one line on stderr saying why, when the
+// program cannot run on this display.
+bool Start(int argc, char** argv, int factor);
+
+// From Start on: a close request from outside (the session ending, a signal,
+// the task manager) calls OnCloseRequest on the GUI thread, as an event.
+void WatchCloseRequests();
+
+// Runs the event loop; returns only when the system has no more events for
+// the program (the layer then ends it).
+void RunEventLoop();
+
+// DoEvents: handles every pending event and what they cause, then returns;
+// when it returns, every shown window with something to show has been
+// painted and the display has the pixels, unless it takes more than a
+// quarter of a second to expose them.
+void ProcessEvents();
+
+// --- Text and pictures ----------------------------------------------------------
+
+// A font as the system is asked for it: the family by its program name
+// (the backend maps names the system does not have), its height in forms
+// pixels (the em size), weight and character set. The backend draws without
+// antialiasing, with whole-pixel advances.
+struct FontSpec {
+    std::string name;
+    int pixels { 12 };
+    bool bold { false };
+    int charset { 1 };
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+struct TextSize {
+    int width { 0 };  // the advance of the whole text
+    int height { 0 }; // one line: the next line starts this much lower
+};
+TextSize MeasureText(const FontSpec& font, const std::string& text);
+
+// A picture's pixels, 0xAARRGGBB not premultiplied, top row first; alpha is 0
+// or 255. `key` is the same for every copy of one picture and lives as long
+// as any copy does, so a backend may keep its own form of it under that key.
+struct PictureBits {
+    const void* key { nullptr };
+    int width { 0 };
+    int height { 0 };
+    const std::uint32_t* argb { nullptr };
+};
+PictureBits BitsOf(const Picture& picture);
+
+// --- Regions --------------------------------------------------------------------
+
+// A region of the system's own type, in forms pixels; defined by the backend.
+// The layer holds each in its handle table and checks every argument before
+// it calls one of these.
+class Region;
+struct RegionDeleter {
+    void operator()(Region* region) const noexcept;
+};
+using OwnedRegion = std::unique_ptr<Region, RegionDeleter>;
+
+// The union of `rects` (each non-empty, right and bottom exclusive); none:
+// the empty region. Null when the system made none.
+OwnedRegion MakeRegion(const std::vector<win32::RECT>& rects);
+// destination = a op b, mode one of RGN_COPY (b unused), RGN_AND, RGN_OR,
+// RGN_XOR, RGN_DIFF; destination may be a or b. Gives the result's type.
+int CombineRegion(Region& destination, const Region& a, const Region* b, int mode);
+void OffsetRegion(Region& region, int dx, int dy);
+// NULLREGION, SIMPLEREGION (one rectangle) or COMPLEXREGION.
+int RegionType(const Region& region);
+// y-x banded and non-overlapping, as the system holds it.
+std::vector<win32::RECT> RegionRects(const Region& region);
+bool RegionIntersects(const Region& region, const Rect& rect);
+
+// --- Windows ----------------------------------------------------------------------
+
+// A window's drawing: everything drawn stays until cleared; the window shows
+// it at its next repaint, which every call here schedules, never does itself.
+// Every call is limited by the clip, when one is set, and by the window.
+class Surface {
+public:
+    virtual ~Surface() = default;
+    // Everything to one colour (what a resize adds has the last such colour).
+    virtual void Clear(Colour colour) = 0;
+    // A copy of `clip` limits every later call; null: the whole window.
+    virtual void SetClip(const Region* clip) = 0;
+    // Whether drawing at `target` would change anything.
+    virtual bool Reaches(const Rect& target) const = 0;
+    virtual void FillRect(const Rect& area, Colour colour) = 0;
+    // A slanted line one pixel wide, both ends included.
+    virtual void DrawLine(Point from, Point to, Colour colour) = 0;
+    // Text with its cell's top-left corner at `at`, in one colour, background untouched.
+    virtual void DrawText(Point at, const std::string& text, const FontSpec& font, Colour colour) = 0;
+    // The picture at `at`: copied over what is there (opaque), or blended
+    // through its alpha.
+    virtual void DrawPicture(Point at, const Picture& picture, bool opaque) = 0;
+    virtual void FillRegion(const Region& region, Colour colour) = 0;
+};
+
+// What a window tells the layer. Calls come from the event loop or a nested
+// loop; the window may be destroyed inside any of them.
+class WindowEvents {
+public:
+    // A press of `button` (vbLeftButton ...) with `shift` (1 Shift, 2 Ctrl,
+    // 4 Alt) at (x, y) in the form's client area, in forms pixels, as finely
+    // as the system tells it (a device pixel is a fraction of a forms pixel).
+    // A press on a picture box is its form's, at the form's coordinates, and
+    // goes to the form's events.
+    virtual void Pressed(int button, int shift, float x, float y) = 0;
+    // The user or the system asked to close this window (its close box,
+    // Alt+F4, the manager's close): the layer decides, and destroys it or not.
+    virtual void CloseRequested() = 0;
+
+protected:
+    ~WindowEvents() = default;
+};
+
+enum class WindowKind {
+    // No border, no taskbar entry: the band of shaped windows (the car, the
+    // lane, the balloon). Placed exactly where asked, never framed, listed,
+    // or moved by a window manager; on every workspace.
+    Band,
+    // No border, with a taskbar entry.
+    Borderless,
+    // A fixed dialog: caption with a close box only, not resizable; the size
+    // asked for is its client area's. Without a taskbar entry it is owned by
+    // a hidden window of the program, as are its message boxes.
+    Dialog,
+    // A sizable window with a caption.
+    Sizable,
+};
+
+struct WindowDesign {
+    WindowKind kind { WindowKind::Sizable };
+    bool showInTaskbar { true };
+    std::string title;
+    Size size;         // the window's own size for a borderless one, the client area's for a dialog
+    Point position;    // of the frame (the window itself without one), on the screen
+    bool centred { false }; // the frame centred on the screen instead of `position`
+    Colour backColor { 0x00F0F0F0 };
+    Picture icon;
+    std::optional<MouseIcon> cursor;
+};
+
+// What SetWindowPos asks of a window, its flags decoded.
+struct Placement {
+    enum class Stacking { Keep, Top, Topmost, NotTopmost };
+    std::optional<Point> position; // of the frame
+    std::optional<Size> size;      // of the frame
+    bool show { false };
+    bool hide { false };
+    bool activate { false };
+    Stacking stacking { Stacking::Keep };
+};
+
+// The live window of a form or picture box (a form's is created hidden);
+// destroying it destroys the system's window (a nested loop it runs ends)
+// and everything the backend made for it.
+class Window {
+public:
+    virtual ~Window() = default;
+
+    // The system's own id of the window (an X window id, an HWND's value),
+    // 0 while it has none. For the tests' link to the display.
+    virtual std::uint32_t NativeId() const = 0;
+
+    // Where the frame is (the window itself without one): on the screen for
+    // a form, in its form's client area for a picture box.
+    virtual Rect Frame() const = 0;
+    virtual Size ClientSize() const = 0;
+    virtual void Move(Point frame) = 0;
+    // The frame's new size; the drawing keeps its top-left corner.
+    virtual void Resize(Size frame) = 0;
+    // Position, size, showing and stacking at once. Topmost puts a top-level
+    // window above every other, the latest call on top, with or without a
+    // window manager; where the system cannot place above other programs the
+    // window is raised among the program's own windows.
+    virtual void Place(const Placement& placement) = 0;
+
+    virtual bool IsShown() const = 0;
+    // `activate`: it takes the foreground too (a window with a caption,
+    // shown by Form.Show); otherwise it shows without taking the keyboard.
+    virtual void Show(bool activate) = 0;
+    // Hides it and hands the keyboard back to the window that had it.
+    virtual void Hide() = 0;
+    // Shows it application-modal and blocks in a nested loop until EndModal
+    // or until the window is destroyed; meanwhile every event of the program
+    // is handled.
+    virtual void RunModal() = 0;
+    virtual void EndModal() = 0;
+
+    virtual void SetTitle(const std::string& title) = 0;
+    // The window's shape on screen and for input (null: its whole rectangle).
+    // Outside it nothing shows and presses reach what lies below.
+    virtual void SetShape(const Region* shape) = 0;
+
+    virtual Surface& Drawing() = 0;
+    // A picture box's one-pixel grey border, drawn over everything else.
+    virtual void SetBorder(bool on) = 0;
+
+    // Graphical controls, shown over the drawing in the order added.
+    virtual void AddImage(Point at, const Picture& picture) = 0;
+    // A straight line covers whole pixels, both ends included: its row (or
+    // column) and, for a wider one, the rows below (columns right of) it.
+    virtual void AddLine(Point from, Point to, Colour colour, int width) = 0;
+    virtual void AddLabel(const Rect& where, const std::string& text, const FontSpec& font) = 0;
+    // A push button of the system; Return in the window presses the default one.
+    virtual void AddButton(const Rect& where, const std::string& caption, const FontSpec& font, bool isDefault,
+                           std::function<void()> click) = 0;
+
+    // The move loop: the window follows the pointer until the left button is
+    // released; returns at once when the button is not down on this window.
+    // `fullWindow`: the window itself moves, not an outline.
+    virtual void FollowPointer(bool fullWindow) = 0;
+};
+
+std::unique_ptr<Window> CreateForm(const WindowDesign& design, WindowEvents& events);
+// A picture box: a child window at `where` in the form's client area, shown.
+std::unique_ptr<Window> CreateChild(Window& form, const Rect& where, Colour backColor, WindowEvents& events);
+
+// --- The desktop -------------------------------------------------------------------
+
+// The screen the program plays on, at (0, 0).
+Size ScreenSize();
+// The work area: the screen less the panels, as the desktop says now. Its
+// edges are whole forms pixels inside the panels. Where the system does not
+// say, the whole screen.
+Rect WorkArea();
+// The height of a window's caption, in forms pixels.
+int CaptionHeight();
+
+// The window that has the keyboard: ours (by its NativeId) or another
+// program's; 0 when none, or when the system does not tell.
+std::uint32_t ForegroundWindow();
+// Gives the keyboard to a window of ours or another program's; false when
+// it is gone or the system refuses.
+bool SetForegroundWindow(std::uint32_t native);
+// Ends a pointer grab of the program's, if any.
+void ReleaseCapture();
+
+// --- Nested loops the system runs ---------------------------------------------------
+
+// A popup menu at the pointer; returns the index of the chosen item, none
+// when the menu was dismissed. A caption "-" is a separator.
+std::optional<std::size_t> PopupMenu(Window& owner, const std::vector<std::string>& captions);
+
+// An application-modal message box: `text`, the title, one OK button, no
+// icon, above the program's topmost windows. `shown` runs once the box is
+// up, with what it shows read back from it.
+void MessageBox(const std::string& title, const std::string& text,
+                const std::function<void(const MessageBoxSeen&)>& shown);
+
+// --- Timers --------------------------------------------------------------------------
+
+// A one-shot timer: `fire` runs from the event loop (or a nested one) once
+// `wait` has passed since Start; never before, as late as the system makes
+// it. Start again re-arms it; Stop and destruction cancel it. `fire` may
+// destroy its own timer.
+class OneShot {
+public:
+    virtual ~OneShot() = default;
+    virtual void Start(std::chrono::milliseconds wait) = 0;
+    virtual void Stop() = 0;
+};
+std::unique_ptr<OneShot> CreateOneShot(std::function<void()> fire);
+
+} // namespace forms::backend
+
+namespace forms::core {
+// From the backend: the system asked the program to close (the session ends,
+// a signal, the task manager): an unload request on the startup form.
+void OnCloseRequest(UnloadMode mode);
+} // namespace forms::core

@@ -1,0 +1,52 @@
+// The live window of a form or picture box, from load to unload: the
+// system's window, its handles, and the events it passes to its form. The
+// form or picture box owns it; it owns the system's window.
+#pragma once
+
+#include "platform/backend.h"
+#include "platform/core/handles.h"
+#include "platform/forms.h"
+
+#include <memory>
+
+namespace forms::detail {
+
+class LiveWindow final : public backend::WindowEvents {
+public:
+    // A form's window.
+    LiveWindow(Form& form, const backend::WindowDesign& design);
+    // A picture box's, in its form's window.
+    LiveWindow(PictureBox& box, LiveWindow& form, const backend::Rect& where);
+    ~LiveWindow();
+    LiveWindow(const LiveWindow&) = delete;
+    LiveWindow& operator=(const LiveWindow&) = delete;
+
+    DrawingWindow& Owner() const { return m_owner; }
+    Form* OwnerForm() const { return m_form; } // null for a picture box
+    backend::Window& Native() const { return *m_native; }
+    backend::Surface& Drawing() const { return m_native->Drawing(); }
+    win32::HWND Hwnd() const { return m_handles.hwnd; }
+    win32::HDC Hdc() const { return m_handles.hdc; }
+
+    // backend::WindowEvents
+    void Pressed(int button, int shift, float x, float y) override;
+    void CloseRequested() override;
+
+private:
+    struct HandlePair {
+        win32::HWND hwnd { 0 };
+        win32::HDC hdc { 0 };
+    };
+    void Register();
+
+    DrawingWindow& m_owner;
+    Form* m_form;
+    std::unique_ptr<backend::Window> m_native;
+    HandlePair m_handles;
+};
+
+// The one handle table of the process.
+using HandleTable = Handles<backend::Region, backend::RegionDeleter, LiveWindow>;
+HandleTable& Table();
+
+} // namespace forms::detail

@@ -1,0 +1,83 @@
+// Start-up on Qt: the display checks and its density before the toolkit
+// exists (ProbeDensity), then the toolkit itself on X11 at the factor the
+// layer chose, the XWayland refusal, the desktop watch and the font
+// substitutions (Start).
+#include "platform/backend.h"
+#include "platform/qt/session.h"
+#include "platform/qt/x11.h"
+
+#include <QApplication>
+#include <QFont>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace forms::backend {
+
+namespace {
+
+int g_factor = 1;
+
+bool HaveX11Display()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+} // namespace
+
+int Factor() { return g_factor; }
+
+std::optional<double> ProbeDensity(int argc, char** argv)
+{
+    (void)argc;
+    (void)argv;
+    // The windows place themselves and take their shape from X, so always X11,
+    // through XWayland on a Wayland desktop.
+    if (!HaveX11Display()) {
+        std::fputs("ruvelka: no X display (DISPLAY is not set); start it from an X11 or XWayland session\n", stderr);
+        return std::nullopt;
+    }
+    const x11::DisplayProbe display = x11::ProbeDisplay();
+    if (!display.reachable) {
+        std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
+        return std::nullopt;
+    }
+    return display.dpi.value_or(96);
+}
+
+bool Start(int argc, char** argv, int factor)
+{
+    if (qApp)
+        return true;
+    g_factor = factor;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+
+    static int s_argc = argc; // the application keeps a reference to it
+    new QApplication(s_argc, argv);
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
+        return false;
+    }
+    if (const std::optional<std::string> refusal = xwayland::Refusal(x11::DescribeServer())) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return false;
+    }
+    // The process ends only where the program ends it, never when a dialog closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName("ruvelka");
+    QApplication::setApplicationDisplayName(QString());
+    x11::WatchDesktop();
+
+    // The program's font names, as this system's families.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    return true;
+}
+
+} // namespace forms::backend

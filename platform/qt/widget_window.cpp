@@ -1,0 +1,323 @@
+// The live window of a form or picture box on Qt: geometry with and without
+// the native-extent cut, showing and hiding, the modal loop, the shape, the
+// controls and the move loop, each as the widget calls that make it.
+#include "platform/qt/widget_window.h"
+
+#include "platform/qt/centre_frame.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/move_loop.h"
+#include "platform/qt/pictures.h"
+#include "platform/qt/region.h"
+#include "platform/qt/x11.h"
+#include "platform/qt/x11_util.h"
+
+#include <QCursor>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace forms::backend {
+
+namespace {
+
+std::vector<WidgetWindow*>& LiveList()
+{
+    // Never destroyed: windows may still go while the process ends.
+    static auto* list = new std::vector<WidgetWindow*>;
+    return *list;
+}
+
+} // namespace
+
+WidgetWindow::WidgetWindow(WindowEvents& events, QWidget* parent, Qt::WindowFlags flags, Colour backColor)
+    : m_events(events),
+      m_isForm(parent == nullptr),
+      m_widget(new SurfaceWidget(*this, parent, flags)),
+      m_surface(*m_widget, backColor)
+{
+    LiveList().push_back(this);
+    DropConfigureEchoes();
+}
+
+WidgetWindow::~WidgetWindow()
+{
+    auto& live = LiveList();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    if (m_widget) {
+        m_widget->Detach();
+        HideWidget();
+        // Later: the widget may be in the middle of one of its own events.
+        m_widget->deleteLater();
+    }
+}
+
+const std::vector<WidgetWindow*>& WidgetWindow::Live() { return LiveList(); }
+
+// --- Geometry -------------------------------------------------------------------
+
+QPoint WidgetWindow::Position() const
+{
+    return m_widget->pos() - NativeOffset();
+}
+
+QSize WidgetWindow::ClientQSize() const
+{
+    return m_cut ? m_size : m_widget->size();
+}
+
+QRect WidgetWindow::FrameQRect() const
+{
+    if (m_cut)
+        return QRect(Position(), m_size); // borderless
+    return m_isForm ? m_widget->frameGeometry() : m_widget->geometry();
+}
+
+void WidgetWindow::MoveTo(QPoint at)
+{
+    m_widget->move(at + NativeOffset());
+}
+
+void WidgetWindow::ResizeClient(QSize size)
+{
+    if (m_cut)
+        m_size = size;
+    else
+        m_widget->resize(size);
+    if (m_shape)
+        ApplyShape(); // the part the shape covers may have changed
+    m_surface.Resize(size);
+}
+
+void WidgetWindow::WidgetResized()
+{
+    if (!m_cut)
+        m_surface.Resize(m_widget->size());
+}
+
+std::uint32_t WidgetWindow::NativeId() const
+{
+    // A picture box has no window of its own on the server: its form's holds it.
+    return m_widget ? x11::NativeId(*m_widget->window()) : 0;
+}
+
+Rect WidgetWindow::Frame() const { return FromQRect(FrameQRect()); }
+Size WidgetWindow::ClientSize() const { return FromQSize(ClientQSize()); }
+void WidgetWindow::Move(Point frame) { MoveTo(ToQPoint(frame)); }
+
+void WidgetWindow::Resize(Size frame)
+{
+    // The client area is what the frame leaves of the new size.
+    const QRect outer = FrameQRect();
+    const QSize client = ClientQSize();
+    ResizeClient(QSize(std::max(0, frame.width - (outer.width() - client.width())),
+                       std::max(0, frame.height - (outer.height() - client.height()))));
+}
+
+void WidgetWindow::Place(const Placement& placement)
+{
+    if (!m_widget)
+        return;
+    if (placement.position)
+        Move(*placement.position);
+    if (placement.size)
+        Resize(*placement.size);
+    if (placement.hide)
+        HideWidget();
+    if (placement.show)
+        m_widget->show();
+    // The toolkit raises a shown window among ours as it is; only the topmost
+    // band asks for more.
+    if (placement.stacking == Placement::Stacking::Topmost && m_widget->isWindow())
+        x11::KeepAbove(*m_widget);
+}
+
+// --- Showing --------------------------------------------------------------------
+
+bool WidgetWindow::IsShown() const { return m_widget && m_widget->isVisible(); }
+
+void WidgetWindow::Show(bool activate)
+{
+    (void)activate; // a shown window with a caption takes the keyboard from its manager
+    if (m_widget)
+        m_widget->show();
+}
+
+void WidgetWindow::Hide() { HideWidget(); }
+
+void WidgetWindow::HideWidget()
+{
+    if (!m_widget)
+        return;
+    x11::WindowGoing(*m_widget);
+    m_widget->hide();
+}
+
+void WidgetWindow::RunModal()
+{
+    QPointer<SurfaceWidget> widget = m_widget;
+    if (!widget)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    widget->setWindowModality(Qt::ApplicationModal);
+    widget->show();
+    if (m_centredFrame && x11::ManagerRuns())
+        CentreFrame([this, alive]() -> WidgetWindow* { return alive.expired() ? nullptr : this; });
+    if (alive.expired() || !widget)
+        return;
+    widget->raise();
+    widget->activateWindow();
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec();
+    if (!alive.expired() && m_modalLoop == &loop)
+        m_modalLoop = nullptr;
+}
+
+void WidgetWindow::EndModal()
+{
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+void WidgetWindow::SetTitle(const std::string& title)
+{
+    if (m_widget)
+        m_widget->setWindowTitle(QString::fromStdString(title));
+}
+
+// --- The shape ------------------------------------------------------------------
+
+void WidgetWindow::SetShape(const Region* shape)
+{
+    if (shape)
+        m_shape = shape->region; // the layer's table keeps the original
+    else
+        m_shape.reset();
+    ApplyShape();
+    if (m_widget)
+        m_widget->update();
+}
+
+bool WidgetWindow::MayCut() const
+{
+    // Controls are placed in the window's own coordinates, so a window with
+    // any keeps its whole size; a frame would be the window manager's to cut.
+    return m_isForm && m_widget->isWindow() && (m_widget->windowFlags() & Qt::FramelessWindowHint) &&
+           !m_widget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool WidgetWindow::ShapeShowsAnything() const
+{
+    return !m_shape || !m_widget || !m_shape->intersected(QRect(QPoint(), ClientQSize())).isEmpty();
+}
+
+void WidgetWindow::ApplyShape()
+{
+    if (!m_widget)
+        return;
+    const QPoint at = Position();
+    const QSize size = ClientQSize();
+    m_cut.reset();
+    if (m_shape && MayCut()) {
+        // Only where it saves something: a window its shape mostly fills
+        // (the car, a balloon) keeps its own size and place on the server.
+        const QRect box = m_shape->intersected(QRect(QPoint(), size)).boundingRect();
+        if (2LL * box.width() * box.height() < 1LL * size.width() * size.height())
+            m_cut = box.isEmpty() ? QRect(0, 0, 1, 1) : box; // nothing to see: one pixel, masked away
+    }
+    m_size = size;
+    const QRect native = m_cut.value_or(QRect(QPoint(), size));
+    if (m_widget->size() != native.size())
+        m_widget->resize(native.size());
+    if (m_widget->pos() != at + native.topLeft())
+        m_widget->move(at + native.topLeft());
+    if (!m_shape)
+        m_widget->clearMask();
+    else if (!ShapeShowsAnything())
+        // An empty mask means "no mask" to the toolkit; a window with an empty
+        // shape must show nothing and take no clicks instead.
+        m_widget->setMask(QRegion(-1, -1, 1, 1));
+    else
+        m_widget->setMask(m_shape->translated(-native.topLeft()));
+}
+
+// --- Drawing and controls -------------------------------------------------------
+
+void WidgetWindow::SetBorder(bool on)
+{
+    if (!m_widget)
+        return;
+    m_widget->SetBorder(on);
+    m_widget->update();
+}
+
+void WidgetWindow::AddImage(Point at, const Picture& picture)
+{
+    if (!m_widget)
+        return;
+    m_widget->AddImage(QPointF(ToQPoint(at)), ImageOf(picture));
+    m_widget->update();
+}
+
+void WidgetWindow::AddLine(Point from, Point to, Colour colour, int width)
+{
+    if (!m_widget)
+        return;
+    m_widget->AddLine(QPointF(ToQPoint(from)), QPointF(ToQPoint(to)), ToQColor(colour), width);
+    m_widget->update();
+}
+
+void WidgetWindow::AddLabel(const Rect& where, const std::string& text, const FontSpec& font)
+{
+    if (!m_widget)
+        return;
+    auto* label = new QLabel(QString::fromStdString(text), m_widget);
+    label->setFont(ToQFont(font));
+    label->setGeometry(ToQRect(where));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->show();
+    if (m_shape)
+        ApplyShape(); // a window with controls keeps its whole size
+}
+
+void WidgetWindow::AddButton(const Rect& where, const std::string& caption, const FontSpec& font, bool isDefault,
+                             std::function<void()> click)
+{
+    if (!m_widget)
+        return;
+    auto* button = new QPushButton(QString::fromStdString(caption), m_widget);
+    button->setGeometry(ToQRect(where));
+    button->setFont(ToQFont(font));
+    if (isDefault) {
+        button->setDefault(true);
+        m_widget->SetDefaultButton(button);
+    }
+    QObject::connect(button, &QPushButton::clicked, button, [click = std::move(click)] {
+        if (click)
+            click();
+    });
+    button->show();
+    if (m_shape)
+        ApplyShape(); // a window with controls keeps its whole size
+}
+
+// --- The move loop --------------------------------------------------------------
+
+void WidgetWindow::FollowPointer(bool fullWindow)
+{
+    (void)fullWindow; // the window itself always moves: the toolkit draws no outline
+    if (!m_widget || !m_widget->isWindow())
+        return;
+    // Where the pointer holds the window: from the press, as the pointer may
+    // be elsewhere by now.
+    MoveLoop loop(*m_widget, m_widget->PressOffset().value_or(QCursor::pos() - m_widget->pos()));
+    loop.Run();
+}
+
+} // namespace forms::backend

@@ -1,0 +1,24 @@
+// The backend's two hidden windows: a message-only window that gets the
+// timers and the close requests posted from signal handlers, and a hidden
+// top-level window that owns the captioned forms without a taskbar button
+// and hears of the end of the session. Made once, by Start.
+#pragma once
+
+#include "platform/win32/windows_api.h"
+
+namespace forms::backend {
+
+class HelperWindows {
+public:
+    // False, and a line on stderr, when the system made either.
+    static bool Make();
+    static ::HWND MessageWindow();
+    static ::HWND OwnerWindow();
+    // wParam: the UnloadMode.
+    static constexpr ::UINT WM_APP_REQUEST = WM_APP + 1;
+
+private:
+    static ::LRESULT CALLBACK Procedure(::HWND hwnd, ::UINT message, ::WPARAM wParam, ::LPARAM lParam);
+};
+
+} // namespace forms::backend

@@ -1,0 +1,42 @@
+// The system's popup menu at the pointer: item i of the captions has the
+// command i + 1, so the index comes back as the layer numbers it,
+// separators included.
+#include "platform/win32/units.h"
+#include "platform/win32/system_window.h"
+
+#include <memory>
+
+namespace forms::backend {
+
+std::optional<std::size_t> PopupMenu(backend::Window& owner, const std::vector<std::string>& captions)
+{
+    struct Destroyer {
+        void operator()(::HMENU menu) const noexcept { ::DestroyMenu(menu); }
+    };
+    const std::unique_ptr<std::remove_pointer_t<::HMENU>, Destroyer> popup(::CreatePopupMenu());
+    if (!popup) {
+        ReportFailure("CreatePopupMenu");
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const bool separator = captions[i] == "-";
+        if (!::AppendMenuW(popup.get(), separator ? MF_SEPARATOR : MF_STRING, separator ? 0 : i + 1,
+                           separator ? nullptr : Wide(captions[i]).c_str())) {
+            ReportFailure("AppendMenuW");
+            return std::nullopt;
+        }
+    }
+    ::POINT at {};
+    ::GetCursorPos(&at);
+    // The menu closes when its owner loses the foreground, so the owner takes it first.
+    ::HWND window = static_cast<SystemWindow&>(owner).Native();
+    ::SetForegroundWindow(window);
+    const int chosen = static_cast<int>(::TrackPopupMenuEx(
+        popup.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, window, nullptr));
+    ::PostMessageW(window, WM_NULL, 0, 0);
+    if (chosen <= 0 || static_cast<std::size_t>(chosen) > captions.size())
+        return std::nullopt;
+    return static_cast<std::size_t>(chosen) - 1;
+}
+
+} // namespace forms::backend

@@ -1,0 +1,260 @@
+// Our system windows (system_window.h): their class, life, geometry,
+// showing and stacking, the modal loop and the controls over the drawing.
+#include "platform/win32/system_window.h"
+
+#include "platform/win32/event_loop.h"
+#include "platform/win32/move_loop.h"
+#include "platform/win32/region.h"
+#include "platform/win32/units.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace forms::backend {
+
+namespace {
+
+constexpr const wchar_t* ClassName = L"RuvelkaWindow";
+
+// Every live window of ours, in the order made.
+std::vector<SystemWindow*>& Live()
+{
+    static auto* windows = new std::vector<SystemWindow*>;
+    return *windows;
+}
+
+} // namespace
+
+bool SystemWindow::RegisterWindowClass()
+{
+    WNDCLASSEXW wc {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &SystemWindow::Procedure;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = ClassName;
+    if (::RegisterClassExW(&wc) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        ReportFailure("RegisterClassExW for the program's windows");
+        return false;
+    }
+    return true;
+}
+
+SystemWindow::SystemWindow(const Style& style, const ::RECT& r, const std::string& title, Colour backColor, WindowEvents& events)
+    : m_child((style.style & WS_CHILD) != 0), m_events(events)
+{
+    m_native = ::CreateWindowExW(style.exStyle, ClassName, Wide(title).c_str(), style.style, r.left, r.top,
+                                 r.right - r.left, r.bottom - r.top, style.parent, nullptr, ::GetModuleHandleW(nullptr), this);
+    if (!m_native) {
+        ReportFailure("CreateWindowExW");
+        throw RuntimeError(7, "Out of memory: the system did not make a window");
+    }
+    m_alive = true;
+    m_surface = std::make_unique<DibSurface>(m_native, backColor);
+    Live().push_back(this);
+}
+
+SystemWindow::~SystemWindow()
+{
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    EndModal();
+    if (m_destroyed)
+        *m_destroyed = true;
+    if (m_alive) {
+        ::SetWindowLongPtrW(m_native, GWLP_USERDATA, 0);
+        ::DestroyWindow(m_native);
+    }
+}
+
+SystemWindow* SystemWindow::Of(::HWND native)
+{
+    if (!native)
+        return nullptr;
+    wchar_t name[32] {};
+    if (!::GetClassNameW(native, name, 32) || std::wstring_view(name) != ClassName)
+        return nullptr;
+    auto* w = reinterpret_cast<SystemWindow*>(::GetWindowLongPtrW(native, GWLP_USERDATA));
+    const auto& live = Live();
+    return std::find(live.begin(), live.end(), w) != live.end() ? w : nullptr;
+}
+
+std::vector<SystemWindow*> SystemWindow::TopLevel()
+{
+    std::vector<SystemWindow*> out;
+    for (SystemWindow* w : Live())
+        if (w->m_alive && !w->IsChild())
+            out.push_back(w);
+    return out;
+}
+
+void SystemWindow::SetIcon(::HICON icon)
+{
+    ::SendMessageW(m_native, WM_SETICON, ICON_BIG, reinterpret_cast<::LPARAM>(icon));
+    ::SendMessageW(m_native, WM_SETICON, ICON_SMALL, reinterpret_cast<::LPARAM>(icon));
+}
+
+std::uint32_t SystemWindow::NativeId() const
+{
+    // Window handles are 32-bit values, also in a 64-bit process.
+    return m_alive ? static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(m_native)) : 0;
+}
+
+Rect SystemWindow::Frame() const
+{
+    ::RECT r {};
+    ::GetWindowRect(m_native, &r);
+    if (IsChild())
+        ::MapWindowPoints(nullptr, ::GetParent(m_native), reinterpret_cast<::POINT*>(&r), 2);
+    const int f = Factor();
+    const int x = FloorDiv(r.left, f), y = FloorDiv(r.top, f);
+    return Rect { x, y, FromDevice(r.right) - x, FromDevice(r.bottom) - y };
+}
+
+Size SystemWindow::ClientSize() const
+{
+    ::RECT r {};
+    ::GetClientRect(m_native, &r);
+    return Size { FromDevice(r.right), FromDevice(r.bottom) };
+}
+
+void SystemWindow::SetPos(::HWND after, int x, int y, int cx, int cy, ::UINT flags)
+{
+    if (!::SetWindowPos(m_native, after, x, y, cx, cy, flags))
+        ReportFailure("SetWindowPos");
+    if (!(flags & win32::SWP_NOSIZE))
+        m_surface->FitWindow();
+}
+
+void SystemWindow::Move(Point frame)
+{
+    SetPos(nullptr, ToDevice(frame.x), ToDevice(frame.y), 0, 0, win32::SWP_NOSIZE | win32::SWP_NOZORDER | win32::SWP_NOACTIVATE);
+}
+
+void SystemWindow::Resize(Size frame)
+{
+    SetPos(nullptr, 0, 0, ToDevice(std::max(0, frame.width)), ToDevice(std::max(0, frame.height)),
+           win32::SWP_NOMOVE | win32::SWP_NOZORDER | win32::SWP_NOACTIVATE);
+}
+
+void SystemWindow::Place(const Placement& p)
+{
+    ::UINT flags = 0;
+    ::HWND after = nullptr;
+    switch (p.stacking) {
+    case Placement::Stacking::Keep: flags |= win32::SWP_NOZORDER; break;
+    case Placement::Stacking::Top: after = system::InsertTop; break;
+    case Placement::Stacking::Topmost: after = system::InsertTopmost; break;
+    case Placement::Stacking::NotTopmost: after = system::InsertNotTopmost; break;
+    }
+    if (!p.position)
+        flags |= win32::SWP_NOMOVE;
+    if (!p.size)
+        flags |= win32::SWP_NOSIZE;
+    if (p.show)
+        flags |= win32::SWP_SHOWWINDOW;
+    if (p.hide)
+        flags |= win32::SWP_HIDEWINDOW;
+    if (!p.activate)
+        flags |= win32::SWP_NOACTIVATE;
+    const Point at = p.position.value_or(Point {});
+    const Size size = p.size.value_or(Size {});
+    SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags);
+}
+
+bool SystemWindow::IsShown() const { return ::IsWindowVisible(m_native) != 0; }
+void SystemWindow::Show(bool activate) { ::ShowWindow(m_native, activate ? SW_SHOW : SW_SHOWNA); }
+void SystemWindow::Hide() { ::ShowWindow(m_native, SW_HIDE); }
+
+void SystemWindow::RunModal()
+{
+    // Application modal: the other windows take no input until it closes.
+    std::vector<::HWND> disabled;
+    for (SystemWindow* other : TopLevel())
+        if (other != this && ::IsWindowEnabled(other->m_native)) {
+            ::EnableWindow(other->m_native, win32::FALSE);
+            disabled.push_back(other->m_native);
+        }
+    ::ShowWindow(m_native, SW_SHOW);
+    ::SetForegroundWindow(m_native);
+    ::SetFocus(m_native);
+    bool running = true, destroyed = false;
+    bool* const outerRunning = std::exchange(m_modalRunning, &running);
+    bool* const outerDestroyed = std::exchange(m_destroyed, &destroyed);
+    RunNestedLoop(running);
+    if (!destroyed) {
+        m_modalRunning = outerRunning;
+        m_destroyed = outerDestroyed;
+    } else {
+        // Gone: a modal loop of it further out ends too.
+        if (outerRunning)
+            *outerRunning = false;
+        if (outerDestroyed)
+            *outerDestroyed = true;
+    }
+    for (::HWND h : disabled)
+        if (::IsWindow(h))
+            ::EnableWindow(h, win32::TRUE);
+}
+
+void SystemWindow::EndModal()
+{
+    if (!m_modalRunning)
+        return;
+    *m_modalRunning = false;
+    m_modalRunning = nullptr;
+    ::PostMessageW(m_native, WM_NULL, 0, 0); // wakes the loop that waits for a message
+}
+
+void SystemWindow::SetTitle(const std::string& title)
+{
+    if (!::SetWindowTextW(m_native, Wide(title).c_str()))
+        ReportFailure("SetWindowTextW");
+}
+
+void SystemWindow::SetShape(const Region* shape)
+{
+    ::HRGN device = shape ? shape->DeviceCopy() : nullptr;
+    if (shape && !device)
+        return; // the old shape stays; DeviceCopy said why
+    // On success the system owns the copy; otherwise it is still ours.
+    if (!::SetWindowRgn(m_native, device, win32::TRUE)) {
+        ReportFailure("SetWindowRgn");
+        if (device)
+            ::DeleteObject(device);
+    }
+}
+
+void SystemWindow::SetBorder(bool on)
+{
+    m_overlay.SetBorder(on);
+    ::InvalidateRect(m_native, nullptr, win32::FALSE);
+}
+
+void SystemWindow::AddImage(Point at, const Picture& picture)
+{
+    m_overlay.AddImage(at, picture);
+    ::InvalidateRect(m_native, nullptr, win32::FALSE);
+}
+
+void SystemWindow::AddLine(Point from, Point to, Colour colour, int width)
+{
+    m_overlay.AddLine(from, to, colour, width);
+    ::InvalidateRect(m_native, nullptr, win32::FALSE);
+}
+
+void SystemWindow::AddLabel(const Rect& where, const std::string& text, const FontSpec& font)
+{
+    m_overlay.AddLabel(where, text, font);
+    ::InvalidateRect(m_native, nullptr, win32::FALSE);
+}
+
+void SystemWindow::AddButton(const Rect& where, const std::string& caption, const FontSpec& font, bool isDefault,
+                       std::function<void()> click)
+{
+    m_buttons.Add(m_native, where, caption, font, isDefault, std::move(click));
+}
+
+void SystemWindow::FollowPointer(bool fullWindow) { RunMoveLoop(m_native, fullWindow); }
+
+} // namespace forms::backend

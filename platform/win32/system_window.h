@@ -1,0 +1,84 @@
+// The live window of a form or picture box: one system window of our class,
+// its drawing, the controls over it, and its buttons. It owns the system
+// window (destroying the object destroys it) and tells the layer, through
+// its WindowEvents, of presses and close requests. Positions are in forms
+// pixels; only the calls to the system use device pixels.
+#pragma once
+
+#include "platform/win32/buttons.h"
+#include "platform/win32/overlay.h"
+#include "platform/win32/dib_surface.h"
+
+#include <memory>
+#include <vector>
+
+namespace forms::backend {
+
+class SystemWindow final : public backend::Window {
+public:
+    struct Style {
+        ::DWORD style;
+        ::DWORD exStyle;
+        ::HWND parent; // the owner of a top-level window, the parent of a child
+    };
+    // `device`: where, in device pixels (on the screen, or in the parent).
+    // RuntimeError 7 when the system makes no window.
+    SystemWindow(const Style& style, const ::RECT& device, const std::string& title, Colour backColor, WindowEvents& events);
+    ~SystemWindow() override;
+
+    // Our class, registered once before the first window.
+    static bool RegisterWindowClass();
+    // The live window of ours behind a system window, or null.
+    static SystemWindow* Of(::HWND native);
+    // Our live top-level windows, in the order made.
+    static std::vector<SystemWindow*> TopLevel();
+
+    ::HWND Native() const { return m_native; }
+    void SetIcon(::HICON icon);
+    void SetCursor(::HCURSOR cursor) { m_cursor = cursor; }
+    bool PressDefault() const { return m_buttons.PressDefault(); }
+
+    std::uint32_t NativeId() const override;
+    Rect Frame() const override;
+    Size ClientSize() const override;
+    void Move(Point frame) override;
+    void Resize(Size frame) override;
+    void Place(const Placement& placement) override;
+    bool IsShown() const override;
+    void Show(bool activate) override;
+    void Hide() override;
+    void RunModal() override;
+    void EndModal() override;
+    void SetTitle(const std::string& title) override;
+    void SetShape(const Region* shape) override;
+    backend::Surface& Drawing() override { return *m_surface; }
+    void SetBorder(bool on) override;
+    void AddImage(Point at, const Picture& picture) override;
+    void AddLine(Point from, Point to, Colour colour, int width) override;
+    void AddLabel(const Rect& where, const std::string& text, const FontSpec& font) override;
+    void AddButton(const Rect& where, const std::string& caption, const FontSpec& font, bool isDefault,
+                   std::function<void()> click) override;
+    void FollowPointer(bool fullWindow) override;
+
+private:
+    static ::LRESULT CALLBACK Procedure(::HWND hwnd, ::UINT message, ::WPARAM wParam, ::LPARAM lParam);
+    ::LRESULT Handle(::UINT message, ::WPARAM wParam, ::LPARAM lParam);
+    void Press(int button, ::WPARAM keys, ::LPARAM position);
+    bool IsChild() const { return m_child; }
+    void SetPos(::HWND after, int x, int y, int cx, int cy, ::UINT flags);
+
+    ::HWND m_native { nullptr };
+    bool m_alive { false }; // the system window exists
+    bool m_child;
+    WindowEvents& m_events;
+    std::unique_ptr<DibSurface> m_surface;
+    Overlay m_overlay;
+    Buttons m_buttons;
+    ::HCURSOR m_cursor { nullptr };
+    // Set while a modal loop runs on this window: it ends when cleared.
+    bool* m_modalRunning { nullptr };
+    // Set while any loop of this window runs: told when the window goes.
+    bool* m_destroyed { nullptr };
+};
+
+} // namespace forms::backend
