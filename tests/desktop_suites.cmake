@@ -12,6 +12,8 @@ add_desktop_suite(density_tests SOURCES platform/scale_test.cpp LIBS ruvelka_rgn
 foreach(dpi 100 120 144 168 192 216)
   add_desktop_test(platform_at_${dpi}_dpi SUITE density_tests DPI ${dpi} BACKGROUND "#336699")
 endforeach()
+# A panel that ends inside a block: the work area ends on the block above it.
+add_desktop_test(platform_at_144_dpi_odd_panel SUITE density_tests DPI 144 PANEL 25 BACKGROUND "#336699")
 
 add_desktop_suite(rgn_tests
   SOURCES rgn/shaped_forms_test.cpp rgn/canvas_test.cpp rgn/balloon_test.cpp

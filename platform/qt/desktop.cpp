@@ -1,7 +1,7 @@
-// The desktop on Qt: the primary screen, the work area (the docks' struts
-// where the manager publishes no _NET_WORKAREA, else Qt's available
-// geometry), the caption height, the foreground window on the server and the
-// pointer grab.
+// The desktop on Qt: the primary screen, the work area (read from the server,
+// since the toolkit rounds a work area that ends inside a toolkit pixel
+// outwards, onto the panel), the caption height, the foreground window on
+// the server and the pointer grab.
 #include "platform/backend.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/x11.h"
@@ -16,7 +16,7 @@ Size ScreenSize() { return FromQSize(QGuiApplication::primaryScreen()->geometry(
 
 Rect WorkArea()
 {
-    return FromQRect(x11::StrutWorkArea().value_or(QGuiApplication::primaryScreen()->availableGeometry()));
+    return FromQRect(x11::WorkArea().value_or(QGuiApplication::primaryScreen()->availableGeometry()));
 }
 
 int CaptionHeight() { return 23; }

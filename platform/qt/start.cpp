@@ -1,9 +1,10 @@
-// Start-up on Qt: the display checks and its density before the toolkit
-// exists (ProbeDensity), then the toolkit itself on X11 at the factor the
-// layer chose, the XWayland refusal, the desktop watch and the font
-// substitutions (Start).
+// Start-up on Qt: the display checks and its density, the user's Qt scale
+// settings folded in, before the toolkit exists (ProbeDensity), then the
+// toolkit itself on X11 at the factor the layer chose, the XWayland
+// refusal, the desktop watch and the font substitutions (Start).
 #include "platform/backend.h"
 #include "platform/qt/session.h"
+#include "platform/qt/user_scale.h"
 #include "platform/qt/x11.h"
 
 #include <QApplication>
@@ -43,7 +44,8 @@ std::optional<double> ProbeDensity(int argc, char** argv)
         std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
         return std::nullopt;
     }
-    return display.dpi.value_or(96);
+    // Start replaces the user's scale settings with the factor chosen from this.
+    return display.dpi.value_or(96) * UserScale(std::getenv("QT_SCALE_FACTOR"), std::getenv("QT_SCREEN_SCALE_FACTORS"));
 }
 
 bool Start(int argc, char** argv, int factor)

@@ -40,8 +40,8 @@ void KeepAbove(QWidget& widget);
 void WindowGoing(QWidget& widget);
 // From start-up on: other windows raised over the band, close requests.
 void WatchDesktop();
-// The work area from the docks' struts, where the manager publishes none.
-std::optional<QRect> StrutWorkArea();
+// The work area in whole toolkit pixels inside the panels; none without a connection.
+std::optional<QRect> WorkArea();
 void ForgetWorkArea(); // the desktop changed: read it afresh next time
 // The frame the manager will put around a window not yet shown (left, top,
 // right, bottom); none without a manager or one that does not say.

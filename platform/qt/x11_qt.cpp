@@ -94,22 +94,26 @@ void Activate(std::uint32_t xid)
 namespace {
 
 // Known until a window is mapped, unmapped or goes, or a root property changes.
-std::optional<std::optional<QRect>>& StrutCache()
+std::optional<std::optional<QRect>>& WorkAreaCache()
 {
     static std::optional<std::optional<QRect>> cache;
     return cache;
 }
 
-std::optional<QRect> ReadStrutWorkArea()
+// The work area in device pixels: the manager's _NET_WORKAREA (its first
+// desktop's, as the toolkit reads it) inside the screen, or, where it
+// publishes none (i3), the screen less what docks reserve, each on the
+// window itself or inside the manager's frame around it.
+QRect DeviceWorkArea(xcb_connection_t* c)
 {
-    xcb_connection_t* c = Connection();
-    if (!c || !Cardinals(c, Root(c), Atom(c, "_NET_WORKAREA")).empty())
-        return std::nullopt;
-    // No _NET_WORKAREA (i3): the screen less what docks reserve, each on the
-    // window itself or inside the manager's frame around it.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const QRect whole(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    const std::vector<std::uint32_t> published = Cardinals(c, Root(c), Atom(c, "_NET_WORKAREA"));
+    if (published.size() >= 4)
+        return QRect(static_cast<int>(published[0]), static_cast<int>(published[1]), static_cast<int>(published[2]),
+                     static_cast<int>(published[3])) & whole;
     const xcb_atom_t partial = Atom(c, "_NET_WM_STRUT_PARTIAL");
     const xcb_atom_t plain = Atom(c, "_NET_WM_STRUT");
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     int left = 0, right = 0, top = 0, bottom = 0;
     std::vector<xcb_window_t> level = Children(c, Root(c));
     for (int depth = 0; depth < 2; ++depth) {
@@ -133,9 +137,17 @@ std::optional<QRect> ReadStrutWorkArea()
         }
         level = std::move(next);
     }
-    const QRect device(left, top, std::max(0, screen->width_in_pixels - left - right),
-                       std::max(0, screen->height_in_pixels - top - bottom));
-    // The toolkit's pixels are blocks of whole device pixels.
+    return QRect(left, top, std::max(0, whole.width() - left - right), std::max(0, whole.height() - top - bottom));
+}
+
+std::optional<QRect> ReadWorkArea()
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return std::nullopt;
+    const QRect device = DeviceWorkArea(c);
+    // The toolkit's pixels are blocks of whole device pixels: only those
+    // wholly inside the work area count, so nothing of ours lies on a panel.
     const int factor = std::max(1, static_cast<int>(std::lround(qApp->devicePixelRatio())));
     return QRect(QPoint((device.left() + factor - 1) / factor, (device.top() + factor - 1) / factor),
                  QPoint((device.right() + 1) / factor - 1, (device.bottom() + 1) / factor - 1));
@@ -143,15 +155,15 @@ std::optional<QRect> ReadStrutWorkArea()
 
 } // namespace
 
-std::optional<QRect> StrutWorkArea()
+std::optional<QRect> WorkArea()
 {
-    auto& cache = StrutCache();
+    auto& cache = WorkAreaCache();
     if (!cache)
-        cache = ReadStrutWorkArea();
+        cache = ReadWorkArea();
     return *cache;
 }
 
-void ForgetWorkArea() { StrutCache().reset(); }
+void ForgetWorkArea() { WorkAreaCache().reset(); }
 
 bool ManagerRuns()
 {

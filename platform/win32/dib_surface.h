@@ -29,14 +29,15 @@ public:
     // Copies the drawing's `area` to the same place of `dc`.
     void CopyTo(::HDC dc, const ::RECT& area) const;
 
-    void Clear(Colour colour) override;
-    void SetClip(const Region* clip) override;
-    bool Reaches(const Rect& target) const override;
+    // backend::Surface through the image's memory DC, in forms pixels.
+    void Clear(Colour colour) override;               // the image filled; only the colour while none is made
+    void SetClip(const Region* clip) override;        // a copy, selected by every Painter
+    bool Reaches(const Rect& target) const override;  // RectInRegion of the clip, inside the image
     void FillRect(const Rect& area, Colour colour) override;
-    void DrawLine(Point from, Point to, Colour colour) override;
-    void DrawText(Point at, const std::string& text, const FontSpec& font, Colour colour) override;
-    void DrawPicture(Point at, const Picture& picture, bool opaque) override;
-    void FillRegion(const Region& region, Colour colour) override;
+    void DrawLine(Point from, Point to, Colour colour) override; // LineTo, and SetPixelV for its last pixel
+    void DrawText(Point at, const std::string& text, const FontSpec& font, Colour colour) override; // TextOutW, transparent
+    void DrawPicture(Point at, const Picture& picture, bool opaque) override; // BitBlt, or GdiAlphaBlend
+    void FillRegion(const Region& region, Colour colour) override; // FillRgn with a solid brush
 
 private:
     // Draws on the image through its memory DC, clipped; repaints at the end.

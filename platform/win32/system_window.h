@@ -38,27 +38,29 @@ public:
     void SetCursor(::HCURSOR cursor) { m_cursor = cursor; }
     bool PressDefault() const { return m_buttons.PressDefault(); }
 
-    std::uint32_t NativeId() const override;
-    Rect Frame() const override;
-    Size ClientSize() const override;
-    void Move(Point frame) override;
-    void Resize(Size frame) override;
-    void Place(const Placement& placement) override;
-    bool IsShown() const override;
-    void Show(bool activate) override;
-    void Hide() override;
-    void RunModal() override;
-    void EndModal() override;
-    void SetTitle(const std::string& title) override;
-    void SetShape(const Region* shape) override;
+    // backend::Window on the system's calls; every position and size is
+    // the factor times the layer's.
+    std::uint32_t NativeId() const override; // the HWND's value
+    Rect Frame() const override;             // GetWindowRect, in the parent's client area for a child
+    Size ClientSize() const override;        // the drawing's size
+    void Move(Point frame) override;         // SetWindowPos without size or order
+    void Resize(Size frame) override;        // SetWindowPos of the whole window, then the drawing follows
+    void Place(const Placement& placement) override; // one SetWindowPos, flags from the placement
+    bool IsShown() const override;           // IsWindowVisible
+    void Show(bool activate) override;       // SW_SHOW, or SW_SHOWNA without the foreground
+    void Hide() override;                    // SW_HIDE
+    void RunModal() override;                // the other top-level windows disabled, a pump of our own
+    void EndModal() override;                // ends that pump, woken by WM_NULL
+    void SetTitle(const std::string& title) override; // SetWindowTextW
+    void SetShape(const Region* shape) override;      // SetWindowRgn of a copy in device pixels
     backend::Surface& Drawing() override { return *m_surface; }
-    void SetBorder(bool on) override;
-    void AddImage(Point at, const Picture& picture) override;
+    void SetBorder(bool on) override;        // painted by the overlay
+    void AddImage(Point at, const Picture& picture) override; // blended with GdiAlphaBlend in the paint
     void AddLine(Point from, Point to, Colour colour, int width) override;
-    void AddLabel(const Rect& where, const std::string& text, const FontSpec& font) override;
+    void AddLabel(const Rect& where, const std::string& text, const FontSpec& font) override; // DrawTextW, word-wrapped
     void AddButton(const Rect& where, const std::string& caption, const FontSpec& font, bool isDefault,
-                   std::function<void()> click) override;
-    void FollowPointer(bool fullWindow) override;
+                   std::function<void()> click) override; // a BUTTON child
+    void FollowPointer(bool fullWindow) override; // the system's move loop, WM_NCLBUTTONDOWN on the caption
 
 private:
     static ::LRESULT CALLBACK Procedure(::HWND hwnd, ::UINT message, ::WPARAM wParam, ::LPARAM lParam);

@@ -2,6 +2,7 @@
 // runs it at each): every pixel of the layer's own is a square block of whole
 // screen pixels, for a picture, the car, a parked car and the balloon alike.
 #include "platform/forms.h"
+#include "platform/winapi.h"
 #include "rgn/mod_RGN_Proc.h"
 #include "tests/rgn/rgn_support.h"
 #include "tests/support/settle.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -33,9 +35,11 @@ class DensityTest : public rgntest::LeakCheckedTest {
 protected:
     void SetUp() override
     {
-        const auto* found = std::find_if(std::begin(Densities), std::end(Densities),
-                                         [](const Density& d) { return d.dpi == xtest::Env().dpi; });
-        ASSERT_NE(found, std::end(Densities)) << "no row for " << xtest::Env().dpi << " dpi";
+        // A scale the player sets for every Qt program multiplies the density.
+        const char* userScale = std::getenv("RUVELKA_TEST_USER_SCALE");
+        const int dpi = xtest::Env().dpi * (userScale ? std::atoi(userScale) : 1);
+        const auto* found = std::find_if(std::begin(Densities), std::end(Densities), [&](const Density& d) { return d.dpi == dpi; });
+        ASSERT_NE(found, std::end(Densities)) << "no row for " << dpi << " dpi";
         here = *found;
     }
 
@@ -74,6 +78,16 @@ protected:
 
     Density here {};
 };
+
+// The work area's bottom edge, in the layer's pixels, is the last whole block
+// above the panel (the whole screen where none is set): nothing of the game
+// stands on a panel.
+TEST_F(DensityTest, TheWorkAreaEndsOnTheLastWholeBlockAboveThePanel)
+{
+    const char* bottom = std::getenv("RUVELKA_WORKAREA_BOTTOM");
+    const int device = bottom ? std::atoi(bottom) : 800;
+    EXPECT_EQ(win32::GetSystemMetrics(win32::SM_CYFULLSCREEN) + win32::GetSystemMetrics(win32::SM_CYCAPTION), device / here.factor);
+}
 
 TEST_F(DensityTest, APictureIsDrawnInWholeBlocks)
 {
