@@ -9,7 +9,7 @@ packages=(
   openbox fluxbox icewm xfwm4 metacity i3-wm  # the desktops the end-to-end game runs on (with xcompmgr below)
   weston mutter xwayland  # Wayland compositors through XWayland: weston the game refuses, mutter it runs on
   imagemagick  # import and convert, for looking at the screen by hand
-  xrestop xcompmgr  # the benchmarks: X server pixmap bytes per client, and a compositor to measure under
+  xrestop xcompmgr stress-ng  # the benchmarks: X server pixmap bytes per client, a compositor to measure under, a loaded machine
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
   # The Windows build: mingw-w64 with posix threads, GoogleTest's sources to
   # build with it, and wine (64-bit only) with the X libraries it only recommends.
