@@ -7,8 +7,9 @@ add_desktop_suite(platform_tests
   LIBS ruvelka_platform)
 add_desktop_test(platform SUITE platform_tests WORKAREA)
 
-# Whole blocks of screen pixels at every density: what the library draws.
-add_desktop_suite(density_tests SOURCES platform/scale_test.cpp LIBS ruvelka_rgn)
+# Whole blocks of screen pixels at every density: what the library and the
+# about box draw, the 96 DPI pictures block for block.
+add_desktop_suite(density_tests SOURCES platform/scale_test.cpp LIBS ruvelka_game)
 foreach(dpi 100 120 144 168 192 216)
   add_desktop_test(platform_at_${dpi}_dpi SUITE density_tests DPI ${dpi} BACKGROUND "#336699")
 endforeach()

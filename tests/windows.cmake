@@ -87,9 +87,16 @@ if(TARGET ruvelka)
   # a program that runs on this side.
   set(RUVELKA_HOST_E2E ${PROJECT_SOURCE_DIR}/build/release/tests/e2e_tests CACHE FILEPATH
     "The Linux build's e2e test program (build the release preset first)")
-  add_wine_test(e2e PROGRAM ${RUVELKA_HOST_E2E} WORKAREA BACKGROUND "#336699")
-  set_property(TEST e2e APPEND PROPERTY ENVIRONMENT
-    "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  # At 125 % the whole game is the 96 DPI one, pixel for pixel.
+  foreach(dpi 96 120)
+    set(name e2e)
+    if(NOT dpi EQUAL 96)
+      set(name e2e_at_${dpi}_dpi)
+    endif()
+    add_wine_test(${name} PROGRAM ${RUVELKA_HOST_E2E} DPI ${dpi} WORKAREA BACKGROUND "#336699")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  endforeach()
   include(packaging/windows.cmake)
 endif()
 

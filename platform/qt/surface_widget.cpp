@@ -60,6 +60,8 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
         p.setPen(pen);
         p.drawLine(line.from, line.to);
     }
+    for (const Image& text : m_texts)
+        p.drawImage(text.at, text.image);
     if (m_border) {
         p.setPen(QColor(0x80, 0x80, 0x80));
         p.drawRect(QRect(QPoint(), m_window->ClientQSize()).adjusted(0, 0, -1, -1));

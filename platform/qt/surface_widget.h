@@ -27,6 +27,8 @@ public:
     // Graphical controls, in forms pixels, painted over the drawing in this order.
     void AddImage(QPointF at, QImage image) { m_images.push_back({ at, std::move(image) }); }
     void AddLine(QPointF from, QPointF to, QColor colour, int width) { m_lines.push_back({ from, to, colour, width }); }
+    // A label's text, drawn in forms pixels, over the lines.
+    void AddText(QPointF at, QImage image) { m_texts.push_back({ at, std::move(image) }); }
     // A one-pixel grey border over everything (a picture box's).
     void SetBorder(bool on) { m_border = on; }
     // The button that Return presses.
@@ -55,6 +57,7 @@ private:
     WidgetWindow* m_window; // null once the window is being torn down
     std::vector<Image> m_images;
     std::vector<Line> m_lines;
+    std::vector<Image> m_texts;
     bool m_border { false };
     QPushButton* m_defaultButton { nullptr };
     std::optional<QPoint> m_pressOffset;

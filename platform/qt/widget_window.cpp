@@ -14,7 +14,7 @@
 
 #include <QCursor>
 #include <QEventLoop>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -276,12 +276,19 @@ void WidgetWindow::AddLabel(const Rect& where, const std::string& text, const Fo
 {
     if (!m_widget)
         return;
-    auto* label = new QLabel(QString::fromStdString(text), m_widget);
-    label->setFont(ToQFont(font));
-    label->setGeometry(ToQRect(where));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->show();
+    // Drawn once in forms pixels, as a label of the toolkit lays it out (from
+    // the top-left corner, no wrapping), and shown enlarged with the rest:
+    // a label drawn by the toolkit would have the screen's finer pixels.
+    QImage image(std::max(1, where.width), std::max(1, where.height), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setFont(ToQFont(font));
+        p.setPen(Qt::black);
+        p.drawText(QRect(QPoint(), image.size()), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
+    }
+    m_widget->AddText(QPointF(ToQPoint(Point { where.x, where.y })), std::move(image));
+    m_widget->update();
     if (m_shape)
         ApplyShape(); // a window with controls keeps its whole size
 }

@@ -252,17 +252,24 @@ void ExpectIconAndRule(const xtest::Rect& r)
 
 // The about box on the screen: its whole window and the client area inside.
 // Without a window manager Qt shows the client area alone, while wine draws
-// the dialog's frame (3 pixels) and caption (19) itself, as Windows does.
+// the dialog's frame (3 pixels at 96 DPI) and caption (19) itself, as Windows
+// does, at the system's size: larger at a higher density, where they are
+// what is left around the client area.
 struct Dialog {
     xtest::Rect whole, client;
 };
+constexpr int AboutWidth = 263, AboutHeight = 75;
 Dialog AboutBox(std::uint32_t window)
 {
     const xtest::Rect r = xtest::Geometry(window);
     if (!WineGame())
         return { r, r };
-    constexpr int Frame = 3, Caption = 19;
-    return { r, { r.x + Frame, r.y + Frame + Caption, r.width - 2 * Frame, r.height - 2 * Frame - Caption } };
+    int frame = 3, caption = 19;
+    if (xtest::DesktopDpi() != 96) {
+        frame = (r.width - AboutWidth) / 2;
+        caption = r.height - AboutHeight - 2 * frame;
+    }
+    return { r, { r.x + frame, r.y + frame + caption, r.width - 2 * frame, r.height - 2 * frame - caption } };
 }
 
 TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
@@ -284,8 +291,8 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     std::this_thread::sleep_for(300ms);
     const Dialog box = AboutBox(about);
     const xtest::Rect& r = box.client;
-    EXPECT_EQ(r.width, 263);
-    EXPECT_EQ(r.height, 75);
+    EXPECT_EQ(r.width, AboutWidth);
+    EXPECT_EQ(r.height, AboutHeight);
     EXPECT_LE(std::abs(box.whole.x + box.whole.width / 2 - Screen.width / 2), 1);
     EXPECT_LE(std::abs(box.whole.y + box.whole.height / 2 - Screen.height / 2), 1);
     const auto stack = xtest::Stacking();

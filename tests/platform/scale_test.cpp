@@ -1,10 +1,13 @@
 // Runs on a display at one of the densities of the table (tests/CMakeLists.txt
 // runs it at each): every pixel of the layer's own is a square block of whole
 // screen pixels, for a picture, the car, a parked car and the balloon alike.
+#include "game/frm_Version.h"
 #include "platform/forms.h"
 #include "platform/winapi.h"
 #include "rgn/mod_RGN_Proc.h"
 #include "tests/rgn/rgn_support.h"
+#include "tests/support/icon_pixels.h"
+#include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
 #include "tests/support/x_env.h"
@@ -45,15 +48,26 @@ protected:
 
     std::vector<std::uint32_t> Blocks(int x, int y, int width, int height)
     {
+        return BlocksAt(x * here.factor, y * here.factor, width, height);
+    }
+
+    // The same from a screen pixel that need not start a block of the screen's
+    // grid (a client area inside a frame the system draws); a system control
+    // (a push button, at the system's own size) may lie at `unblocked`.
+    std::vector<std::uint32_t> BlocksAt(int screenX, int screenY, int width, int height,
+                                        const xtest::Rect& unblocked = { 0, 0, 0, 0 })
+    {
         const int k = here.factor;
-        const xtest::Shot shot = xtest::Grab(x * k, y * k, width * k, height * k);
+        const xtest::Shot shot = xtest::Grab(screenX, screenY, width * k, height * k);
         std::vector<std::uint32_t> out;
         for (int by = 0; by < height; ++by)
             for (int bx = 0; bx < width; ++bx) {
-                const std::uint32_t colour = shot.At((x + bx) * k, (y + by) * k);
-                for (int dy = 0; dy < k; ++dy)
+                const std::uint32_t colour = shot.At(screenX + bx * k, screenY + by * k);
+                const bool system = bx >= unblocked.x && bx < unblocked.x + unblocked.width && by >= unblocked.y
+                                    && by < unblocked.y + unblocked.height;
+                for (int dy = 0; dy < k && !system; ++dy)
                     for (int dx = 0; dx < k; ++dx)
-                        if (shot.At((x + bx) * k + dx, (y + by) * k + dy) != colour) {
+                        if (shot.At(screenX + bx * k + dx, screenY + by * k + dy) != colour) {
                             ADD_FAILURE() << "the block of pixel " << bx << "," << by << " is not one colour";
                             return out;
                         }
@@ -200,6 +214,33 @@ TEST_F(DensityTest, TheBalloonIsTheNinetySixDpiPictureInBlocks)
         EXPECT_GT(ink, 10) << "the text shows";
         forms::Unload(balloon);
     }
+}
+
+// The about box: its client area the 96 DPI size in blocks, the program icon
+// at Image1's place, (12, 16), and the etched rule across the whole width,
+// white on row 58 with two rows of the line colour under it.
+TEST_F(DensityTest, TheAboutBoxIsTheNinetySixDpiPictureInBlocks)
+{
+    auto& about = forms::Ref<frm_Version>();
+    about.Show();
+    xtest::Settle();
+    const xtest::Rect client = xtest::ClientArea(xtest::NativeWindow(about.hWnd()));
+    ASSERT_EQ(client.width, 263 * here.factor);
+    ASSERT_EQ(client.height, 75 * here.factor);
+    // The OK button is the system's, at the system's size.
+    const std::vector<std::uint32_t> seen = BlocksAt(client.x, client.y, 263, 75, xtest::Rect { 205, 8, 53, 23 });
+    ASSERT_EQ(seen.size(), 263U * 75U);
+    const auto at = [&](int x, int y) { return seen[static_cast<std::size_t>(y * 263 + x)]; };
+    constexpr std::uint32_t Face = 0xF0F0F0, LineColour = 0x808080;
+    for (int y = 0; y < fixtures::IconSize; ++y)
+        for (int x = 0; x < fixtures::IconSize; ++x)
+            ASSERT_EQ(at(12 + x, 16 + y), fixtures::IconPixel(x, y).value_or(Face)) << x << "," << y;
+    for (int x = 0; x < 263; ++x) {
+        ASSERT_EQ(at(x, 58), 0xFFFFFFU) << x;
+        ASSERT_EQ(at(x, 59), LineColour) << x;
+        ASSERT_EQ(at(x, 60), LineColour) << x;
+    }
+    forms::Unload(about);
 }
 
 } // namespace

@@ -61,6 +61,9 @@ std::uint32_t TopLevel(std::uint32_t window);
 bool TakesInput(std::uint32_t window);
 // Where a window is on the screen.
 Rect Geometry(std::uint32_t window);
+// Where a window's client area is on the screen: inside whatever frame the
+// system or a manager draws around it.
+Rect ClientArea(std::uint32_t window);
 // Asks a window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 void RequestClose(std::uint32_t window);
 // Root-window geometry.

@@ -243,6 +243,15 @@ Rect Geometry(std::uint32_t window)
     return { r.left, r.top, r.right - r.left, r.bottom - r.top };
 }
 
+Rect ClientArea(std::uint32_t window)
+{
+    RECT r;
+    POINT origin { 0, 0 };
+    if (!GetClientRect(Hwnd(window), &r) || !ClientToScreen(Hwnd(window), &origin))
+        return { 0, 0, 0, 0 };
+    return { origin.x, origin.y, r.right - r.left, r.bottom - r.top };
+}
+
 void RequestClose(std::uint32_t window) { PostMessageW(Hwnd(window), WM_CLOSE, 0, 0); }
 
 Rect ScreenRect() { return { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) }; }

@@ -185,6 +185,16 @@ Rect Geometry(std::uint32_t window)
     return g ? Rect { g->x, g->y, g->width, g->height } : Rect { 0, 0, 0, 0 };
 }
 
+Rect ClientArea(std::uint32_t window)
+{
+    // The toolkit's X window is the client area; a manager's frame is its parent.
+    xcb_connection_t* c = Connection();
+    const Rect r = Geometry(window);
+    Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, Screen()->root, 0, 0), nullptr));
+    return at ? Rect { at->dst_x, at->dst_y, r.width, r.height } : Rect { 0, 0, 0, 0 };
+}
+
 void RequestClose(std::uint32_t window)
 {
     xcb_client_message_event_t event {};
