@@ -3,7 +3,6 @@
 // toolkit itself on X11 at the factor the layer chose, the XWayland
 // refusal, the desktop watch and the font substitutions (Start).
 #include "platform/backend.h"
-#include "platform/qt/session.h"
 #include "platform/qt/user_scale.h"
 #include "platform/qt/x11.h"
 
@@ -17,8 +16,6 @@ namespace forms::backend {
 
 namespace {
 
-int g_factor = 1;
-
 bool HaveX11Display()
 {
     const char* display = std::getenv("DISPLAY");
@@ -26,8 +23,6 @@ bool HaveX11Display()
 }
 
 } // namespace
-
-int Factor() { return g_factor; }
 
 std::optional<double> ProbeDensity(int argc, char** argv)
 {
@@ -52,7 +47,6 @@ bool Start(int argc, char** argv, int factor)
 {
     if (qApp)
         return true;
-    g_factor = factor;
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));

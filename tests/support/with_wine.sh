@@ -62,7 +62,9 @@ for stale in "$wine_dir"/runs/run.*/launcher; do
   fi
 done
 run=$(mktemp -d "$wine_dir/runs/run.XXXXXX")
-echo $$ >"$run/launcher"
+# Whole or not at all: a run starting beside this one must never read an
+# empty launcher file and take this run for one that was killed.
+echo $$ >"$run/launcher.new" && mv "$run/launcher.new" "$run/launcher"
 server=
 # The processes of this run: wine starts some in sessions of their own, out
 # of reach of signals to the launcher's group, and one that misses its
