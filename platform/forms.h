@@ -63,7 +63,9 @@
 // Timers. A timer ticks every Interval ms while Enabled and its form is
 // loaded, on a schedule: a Timer event that switches its own timer off and on
 // again keeps the schedule, so the time the handler takes does not delay the
-// next tick. Switched on anywhere else, the countdown starts afresh.
+// next tick. Switched on anywhere else, the countdown starts afresh. A timer
+// that has fallen behind by more than one interval (the process stopped, a
+// stall) drops the ticks it missed and goes on from now: never a burst.
 //
 // Ending. The process ends only through End() (at once: the BeforeEnd check
 // runs, then no further event and no destructor), through Run() returning when

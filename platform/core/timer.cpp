@@ -6,7 +6,10 @@
 // anywhere else, the countdown starts afresh. Each wait is a one-shot set for
 // what is left until the next tick is due, rounded up to whole milliseconds;
 // a system that fires early by a fraction of its resolution is made to wait
-// out the rest, so no tick comes before it is due.
+// out the rest, so no tick comes before it is due. A timer that has fallen
+// behind by more than an interval (the process was stopped, the machine
+// stalled) drops the ticks it missed and goes on from now, as a Windows
+// timer does: one tick, never a burst.
 #include "platform/core/live_window.h"
 #include "platform/core/state.h"
 
@@ -49,10 +52,13 @@ void Timer::Create(detail::LiveWindow&)
         Schedule* s = m_schedule.get();
         if (!s)
             return;
-        if (Schedule::Clock::now() < s->due) {
+        const auto now = Schedule::Clock::now();
+        if (now < s->due) {
             s->StartFor(s->due);
             return;
         }
+        if (now - s->due > std::chrono::milliseconds(m_state.interval))
+            s->due = now;
         s->handling = s->due;
         s->inHandler = true;
         s->StartFor(s->due + std::chrono::milliseconds(m_state.interval));
