@@ -17,7 +17,8 @@ add_wine_test(resources SUITE resources_tests)
 set(packages ${PROJECT_BINARY_DIR}/packages-test)
 add_test(NAME windows_packages
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows_packages.sh ${PROJECT_BINARY_DIR} ${packages})
-set_tests_properties(windows_packages PROPERTIES FIXTURES_SETUP windows_packages)
+# cpack builds the tree first: not beside another build of it.
+set_tests_properties(windows_packages PROPERTIES FIXTURES_SETUP windows_packages RESOURCE_LOCK build_tree)
 
 # The packages as a user meets them, played from the X side by the Linux
 # build's driver, as the end-to-end test is.
