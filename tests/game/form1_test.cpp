@@ -28,9 +28,11 @@ using namespace std::chrono_literals;
 using testing::HasSubstr;
 using xtest::TwipsX;
 
-// Ends a death-test child that is still running after a few seconds: it says so
-// and exits with status 3, which no case expects.
-void Watchdog(unsigned seconds = 12)
+// Ends a death-test child that is still running after half a minute: it says
+// so and exits with status 3, which no case expects. A case plays at the
+// timer's pace, and on a loaded machine a sanitized build takes about ten
+// seconds for a whole game and its leak check.
+void Watchdog(unsigned seconds = 30)
 {
     std::thread([seconds] {
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
