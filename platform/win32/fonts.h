@@ -1,9 +1,9 @@
-// The system's fonts of the layer's font specs: drawn without antialiasing,
-// as the small bitmap-era fonts this layout was made for, at the spec's pixel
-// height in forms pixels (scale 1), or enlarged by the factor for a system
-// control, which draws in device pixels. The family is given to the system's
-// font mapper by name, which finds the nearest it has. Kept for the life of
-// the process, one per spec and scale.
+// The system's fonts for the layer's FontSpecs: drawn without antialiasing,
+// as the small bitmap-era fonts this layout was made for, at the FontSpec's
+// pixel height in forms pixels (scale 1), or enlarged by the factor for a
+// system control, which draws in device pixels. The family is given to the
+// system's font mapper by name, which finds the nearest it has. Kept for the
+// life of the process, one per FontSpec and scale.
 #pragma once
 
 #include "platform/win32/windows_api.h"
