@@ -43,7 +43,6 @@ bool Initialise(int argc, char** argv)
         return false;
     const scale::Choice scale = scale::ChooseScale(*dpi);
     settings.twipsPerPixel = static_cast<float>(scale.twipsPerPixel);
-    settings.factor = scale.factor;
     if (!backend::Start(argc, argv, scale.factor))
         return false;
     settings.started = true;

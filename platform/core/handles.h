@@ -58,13 +58,13 @@ public:
     }
     Window* WindowOf(win32::HWND hwnd) const
     {
-        auto it = m_windows.find(hwnd);
-        return it == m_windows.end() ? nullptr : it->second.window;
+        const WindowEntry* entry = Find(m_windows, hwnd);
+        return entry ? entry->window : nullptr;
     }
     Window* WindowOfDc(win32::HDC hdc) const
     {
-        auto it = m_dcs.find(hdc);
-        return it == m_dcs.end() ? nullptr : it->second.window;
+        const DcEntry* entry = Find(m_dcs, hdc);
+        return entry ? entry->window : nullptr;
     }
     std::vector<Window*> Windows() const
     {
@@ -87,8 +87,8 @@ public:
     }
     std::optional<std::uint32_t> NativeOfForeign(win32::HWND hwnd) const
     {
-        auto it = m_foreign.find(hwnd);
-        return it == m_foreign.end() ? std::nullopt : std::optional(it->second);
+        const std::uint32_t* native = Find(m_foreign, hwnd);
+        return native ? std::optional(*native) : std::nullopt;
     }
 
     // Regions: the table takes each over.
@@ -101,14 +101,14 @@ public:
     // Any live region.
     const NativeRegion* Readable(win32::HRGN h) const
     {
-        auto it = m_regions.find(h);
-        return it == m_regions.end() ? nullptr : it->second.region.get();
+        const Region* r = Find(m_regions, h);
+        return r ? r->region.get() : nullptr;
     }
     // A live region no window owns.
     NativeRegion* Writable(win32::HRGN h)
     {
-        auto it = m_regions.find(h);
-        return it == m_regions.end() || it->second.owner != 0 ? nullptr : it->second.region.get();
+        const Region* r = Find(m_regions, h);
+        return r && r->owner == 0 ? r->region.get() : nullptr;
     }
     // Hands a region (0: none) to a window, freeing the one it had. False, and
     // nothing changes, for an unknown window or a region that is not writable.
@@ -117,8 +117,6 @@ public:
         auto window = m_windows.find(hwnd);
         if (window == m_windows.end() || (region != 0 && !Writable(region)))
             return false;
-        if (window->second.region == region)
-            return true;
         m_regions.erase(std::exchange(window->second.region, region));
         if (region != 0)
             m_regions.at(region).owner = hwnd;
@@ -127,8 +125,8 @@ public:
     // Null when it has none.
     const NativeRegion* WindowRegion(win32::HWND hwnd) const
     {
-        auto it = m_windows.find(hwnd);
-        return it == m_windows.end() || it->second.region == 0 ? nullptr : Readable(it->second.region);
+        const WindowEntry* entry = Find(m_windows, hwnd);
+        return entry && entry->region != 0 ? Readable(entry->region) : nullptr;
     }
 
     // Brushes.
@@ -140,8 +138,8 @@ public:
     }
     std::optional<win32::COLORREF> BrushColour(win32::HBRUSH h) const
     {
-        auto it = m_brushes.find(h);
-        return it == m_brushes.end() ? std::nullopt : std::optional(it->second);
+        const win32::COLORREF* colour = Find(m_brushes, h);
+        return colour ? std::optional(*colour) : std::nullopt;
     }
     // The brush selected before; 0 (and nothing changes) for an unknown DC or brush.
     win32::HBRUSH SelectBrush(win32::HDC hdc, win32::HBRUSH brush)
@@ -196,6 +194,13 @@ private:
     };
 
     std::uint32_t NewHandle() { return m_next++; }
+    // The entry of `key`, or null.
+    template <typename Map>
+    static const typename Map::mapped_type* Find(const Map& map, typename Map::key_type key)
+    {
+        auto it = map.find(key);
+        return it == map.end() ? nullptr : &it->second;
+    }
 
     std::uint32_t m_next { 1 };
     std::unordered_map<win32::HWND, WindowEntry> m_windows;

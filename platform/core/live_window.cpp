@@ -12,21 +12,16 @@ HandleTable& Table()
 }
 
 LiveWindow::LiveWindow(Form& form, const backend::WindowDesign& design)
-    : m_owner(form), m_form(&form), m_native(backend::CreateForm(design, *this))
+    : m_owner(form), m_form(&form), m_native(backend::CreateForm(design, *this)), m_handles(Table().AddWindow(*this))
 {
-    Register();
 }
 
 LiveWindow::LiveWindow(PictureBox& box, LiveWindow& form, const backend::Rect& where)
-    : m_owner(box), m_form(nullptr), m_native(backend::CreateChild(form.Native(), where, box.m_drawing.backColor, *this))
+    : m_owner(box),
+      m_form(nullptr),
+      m_native(backend::CreateChild(form.Native(), where, box.m_drawing.backColor, *this)),
+      m_handles(Table().AddWindow(*this))
 {
-    Register();
-}
-
-void LiveWindow::Register()
-{
-    const auto h = Table().AddWindow(*this);
-    m_handles = HandlePair { h.hwnd, h.hdc };
 }
 
 LiveWindow::~LiveWindow()

@@ -11,6 +11,11 @@
 
 namespace forms::detail {
 
+class LiveWindow;
+// The one handle table of the process.
+using HandleTable = Handles<backend::Region, backend::RegionDeleter, LiveWindow>;
+HandleTable& Table();
+
 class LiveWindow final : public backend::WindowEvents {
 public:
     // A form's window.
@@ -33,20 +38,10 @@ public:
     void CloseRequested() override;
 
 private:
-    struct HandlePair {
-        win32::HWND hwnd { 0 };
-        win32::HDC hdc { 0 };
-    };
-    void Register();
-
     DrawingWindow& m_owner;
     Form* m_form;
     std::unique_ptr<backend::Window> m_native;
-    HandlePair m_handles;
+    HandleTable::WindowHandles m_handles;
 };
-
-// The one handle table of the process.
-using HandleTable = Handles<backend::Region, backend::RegionDeleter, LiveWindow>;
-HandleTable& Table();
 
 } // namespace forms::detail

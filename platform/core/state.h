@@ -13,7 +13,6 @@ namespace forms::detail {
 
 struct Settings {
     float twipsPerPixel { 15 };
-    int factor { 1 }; // device pixels per forms pixel, across
     std::int32_t dragFullWindows { 1 }; // per process: the program writes no files
     bool started { false };
     bool shuttingDown { false };

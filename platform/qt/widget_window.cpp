@@ -289,8 +289,6 @@ void WidgetWindow::AddLabel(const Rect& where, const std::string& text, const Fo
     }
     m_widget->AddText(QPointF(ToQPoint(Point { where.x, where.y })), std::move(image));
     m_widget->update();
-    if (m_shape)
-        ApplyShape(); // a window with controls keeps its whole size
 }
 
 void WidgetWindow::AddButton(const Rect& where, const std::string& caption, const FontSpec& font, bool isDefault,
