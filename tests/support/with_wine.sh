@@ -105,5 +105,8 @@ timeout --kill-after=10 "$limit" "$@"
 status=$?
 if [ $status -eq 124 ] || [ $status -eq 137 ]; then
   echo "with_wine: still running after ${limit} s, stopped: $*" >&2
+elif [ $status -ne 0 ]; then
+  # wine says nothing of a program that did not start (WINEDEBUG=-all).
+  echo "with_wine: ended with status $status: $*" >&2
 fi
 exit $status
