@@ -7,7 +7,9 @@ packages=(
   dpkg-dev file lintian nsis  # cpack's .deb (dependencies from dpkg-shlibdeps) and its check; the Windows installer
   xvfb xauth xdotool x11-utils x11-xserver-utils dbus-daemon
   openbox fluxbox icewm xfwm4 metacity i3-wm  # the desktops the end-to-end game runs on (with xcompmgr below)
-  weston mutter xwayland  # Wayland compositors through XWayland: weston the game refuses, mutter it runs on
+  weston mutter xwayland sway grim cage  # Wayland compositors through XWayland, and grim for sway's own screenshots
+  xscreensaver i3lock fvwm twm  # screen lockers and older window managers the game must live beside
+  appstream desktop-file-utils diffoscope-minimal  # the packages' metadata checks, and what differs between two builds
   imagemagick  # import and convert, for looking at the screen by hand
   xrestop xcompmgr stress-ng  # the benchmarks: X server pixmap bytes per client, a compositor to measure under, a loaded machine
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
