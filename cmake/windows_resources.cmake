@@ -1,5 +1,5 @@
 # windows_resources(target): assets/ruvelka.rc in a Windows program, with
-# what it needs from the build: the icon and the version numbers.
+# what it needs from the build: the icon, the manifest and the version numbers.
 #
 # The icon is made from assets/icon.xpm, the picture the about box shows, so
 # there is one drawing of it: 32 and 16 pixels in 16 colours (16 by taking
@@ -19,6 +19,8 @@ add_custom_command(OUTPUT ${ruvelka_ico}
   DEPENDS ${PROJECT_SOURCE_DIR}/assets/icon.xpm
   VERBATIM)
 add_custom_target(ruvelka_icon DEPENDS ${ruvelka_ico})
+# The manifest names the program's version.
+configure_file(${PROJECT_SOURCE_DIR}/assets/ruvelka.manifest.in ${PROJECT_BINARY_DIR}/resources/ruvelka.manifest @ONLY)
 
 function(windows_resources target)
   set(rc ${PROJECT_SOURCE_DIR}/assets/ruvelka.rc)
@@ -26,7 +28,7 @@ function(windows_resources target)
   add_dependencies(${target} ruvelka_icon)
   # Source properties belong to a folder: set them where the target is made.
   set_source_files_properties(${rc} TARGET_DIRECTORY ${target} PROPERTIES
-    OBJECT_DEPENDS "${ruvelka_ico};${PROJECT_SOURCE_DIR}/assets/ruvelka.manifest"
+    OBJECT_DEPENDS "${ruvelka_ico};${PROJECT_BINARY_DIR}/resources/ruvelka.manifest"
     INCLUDE_DIRECTORIES ${PROJECT_BINARY_DIR}/resources
     COMPILE_DEFINITIONS "RUVELKA_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};RUVELKA_VERSION_MINOR=${PROJECT_VERSION_MINOR};RUVELKA_VERSION_PATCH=${PROJECT_VERSION_PATCH}")
 endfunction()

@@ -15,7 +15,7 @@ frm_Version::frm_Version()
         .left = 840, .top = 240, .width = 2175, .height = 285, .caption = "Ruvelka",
         .font = forms::Font { "ＭＳ Ｐ明朝", 11.25F, true, 128 } });
     m_label2_1.emplace(this, "Label2", forms::Label::Design {
-        .left = 1515, .top = 525, .width = 1515, .height = 285, .caption = "Version 1.0.0",
+        .left = 1515, .top = 525, .width = 1515, .height = 285, .caption = "Version " RUVELKA_VERSION,
         .font = forms::Font { "Times New Roman", 9.75F, true, 0 } }, 1);
     // The etched rule, clipped by the window: white, the default line colour two pixels wide, white.
     m_line1_2.emplace(this, "Line1", forms::LineControl::Design {

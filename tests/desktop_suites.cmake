@@ -24,5 +24,7 @@ add_desktop_test(rgn SUITE rgn_tests WORKAREA BACKGROUND "#336699")
 add_desktop_test(rgn_at_120_dpi SUITE rgn_tests DPI 120 WORKAREA BACKGROUND "#336699")
 
 add_desktop_suite(game_tests SOURCES game/form1_test.cpp LIBS ruvelka_game)
+# The about box shows the project's version.
+target_compile_definitions(game_tests PRIVATE RUVELKA_VERSION="${PROJECT_VERSION}")
 add_desktop_test(game_forms SUITE game_tests WORKAREA BACKGROUND "#336699")
 add_desktop_test(game_at_120_dpi SUITE game_tests DPI 120 WORKAREA BACKGROUND "#336699")

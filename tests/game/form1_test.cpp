@@ -274,7 +274,7 @@ TEST(AboutBox, ShowsTheProgramItsVersionAndItsMaker)
         << "the window's own title";
     EXPECT_EQ(about.Caption(), "バージョン情報");
     EXPECT_EQ(about.Label3().Caption(), "Ruvelka");
-    EXPECT_EQ(about.Label2(1).Caption(), "Version 1.0.0");
+    EXPECT_EQ(about.Label2(1).Caption(), "Version " RUVELKA_VERSION) << "the project's version";
     const std::string maker = about.Label1().Caption();
     EXPECT_FALSE(maker.empty());
     EXPECT_EQ(maker.find('\n'), std::string::npos) << "one line";

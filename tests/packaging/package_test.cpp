@@ -1,7 +1,7 @@
 // The packages as a user meets them, on a 1280 x 800 Xvfb whose work area
 // ends at row 770. Under wine: the installer installs silently, the installed
 // program starts and shows the car, the uninstaller takes away all the
-// installer put there; the ZIP unpacked to a new folder starts. On Linux: the
+// installer put there, files and registry keys; the ZIP unpacked to a new folder starts. On Linux: the
 // program unpacked from the .deb starts. The packages come in
 // RUVELKA_WINE_INSTALLER, RUVELKA_WINE_ZIP and RUVELKA_DEB; a case whose
 // package is not named is skipped.
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,27 @@ int Wait(pid_t pid, std::chrono::milliseconds timeout)
 int RunToEnd(const std::vector<std::string>& args, std::chrono::milliseconds timeout = 120s)
 {
     return Wait(Start(args), timeout);
+}
+
+// What a command writes on its standard output (through the shell).
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The type wine's reg names for a value ("REG_DWORD", "REG_SZ"), or empty when there is none.
+std::string RegistryType(const std::string& key, const std::string& value)
+{
+    const std::string text = Output("wine reg query '" + key + "' /v '" + value + "' 2>/dev/null");
+    const std::size_t at = text.find("REG_");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find_first_of(" \t\r\n", at) - at);
 }
 
 // The 17 x 11 car picture at the start place, pixel for pixel: the car inside
@@ -147,6 +169,10 @@ TEST(Installer, InstallsSilentlyStartsAndUninstallsEverything)
     const fs::path folder = programFiles / "Ruvelka";
     const fs::path menuFolder = startMenu / "Ruvelka";
     const std::string uninstallKey = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ruvelka)";
+    // The vendor's key, which holds the installed folder's.
+    const std::vector<std::string> vendorKeys { R"(HKLM\Software\Ruvelka developers)", R"(HKCU\Software\Ruvelka developers)" };
+    for (const std::string& key : vendorKeys)
+        ASSERT_NE(RunToEnd({ "wine", "reg", "query", key }), 0) << key << " is there before the install";
     const std::set<std::string> programFilesBefore = Tree(programFiles);
     const std::set<std::string> startMenuBefore = Tree(startMenu);
     ASSERT_FALSE(fs::exists(folder));
@@ -156,6 +182,10 @@ TEST(Installer, InstallsSilentlyStartsAndUninstallsEverything)
     EXPECT_EQ(Tree(menuFolder), (std::set<std::string> { "Ruvelka.lnk", "Uninstall.lnk" }));
     EXPECT_EQ(RunToEnd({ "wine", "reg", "query", uninstallKey, "/v", "DisplayVersion" }), 0)
         << "not listed among the installed programs";
+    EXPECT_EQ(RunToEnd({ "wine", "reg", "query", vendorKeys.front() }), 0) << "no key of the installed folder";
+    // Windows reads these flags as numbers: as text, "Modify" and "Repair" stay offered.
+    for (const char* flag : { "NoModify", "NoRepair" })
+        EXPECT_EQ(RegistryType(uninstallKey, flag), "REG_DWORD") << flag;
 
     ExpectGameStartsAndEnds({ "wine", R"(C:\Program Files\Ruvelka\ruvelka.exe)" });
 
@@ -166,6 +196,8 @@ TEST(Installer, InstallsSilentlyStartsAndUninstallsEverything)
     EXPECT_EQ(Tree(programFiles), programFilesBefore);
     EXPECT_EQ(Tree(startMenu), startMenuBefore) << "the Start-menu entry stays";
     EXPECT_NE(RunToEnd({ "wine", "reg", "query", uninstallKey }), 0) << "still listed among the installed programs";
+    for (const std::string& key : vendorKeys)
+        EXPECT_NE(RunToEnd({ "wine", "reg", "query", key }), 0) << key << " stays behind";
 }
 
 TEST(Zip, StartsWhereItIsUnpacked)

@@ -1,6 +1,6 @@
 // What Explorer and the taskbar read from ruvelka.exe without starting it:
 // the icon, made from the about box's picture; the version and the name; the
-// manifest.
+// manifest. And the version of the installer, named in RUVELKA_WINE_INSTALLER.
 #include "tests/support/icon_pixels.h"
 
 #include <gtest/gtest.h>
@@ -164,12 +164,47 @@ std::wstring VersionString(const std::vector<BYTE>& block, const wchar_t* name)
     return static_cast<const wchar_t*>(value);
 }
 
-TEST(ProgramVersion, IsTheProjectsWithTheProgramsName)
+// The languages a module's version resource is filed under.
+std::vector<WORD> VersionResourceLanguages(HMODULE module)
 {
-    const DWORD size = GetFileVersionInfoSizeW(g_program.c_str(), nullptr);
+    std::vector<WORD> out;
+    EnumResourceLanguagesW(module, MAKEINTRESOURCEW(16) /* RT_VERSION */, MAKEINTRESOURCEW(1),
+        [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param) -> BOOL {
+            reinterpret_cast<std::vector<WORD>*>(param)->push_back(language);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&out));
+    return out;
+}
+
+// The Windows path of a file this side names in an environment variable; empty when unnamed.
+std::wstring Named(const wchar_t* variable)
+{
+    const wchar_t* value = _wgetenv(variable);
+    return value && *value ? std::wstring(L"Z:") + value : std::wstring();
+}
+
+struct VersionCase {
+    const char* name;
+    std::wstring file;
+    WORD language; // of the resource, its translation and its string table
+    std::wstring description;
+    std::wstring originalName;
+};
+
+// What Explorer's Properties show of the program and of its installer: the
+// project's version, in one language throughout.
+class VersionResource : public ::testing::TestWithParam<VersionCase> { };
+
+TEST_P(VersionResource, IsTheProjectsInOneLanguage)
+{
+    const VersionCase& c = GetParam();
+    if (c.file.empty())
+        GTEST_SKIP() << "no installer named";
+    const DWORD size = GetFileVersionInfoSizeW(c.file.c_str(), nullptr);
     ASSERT_NE(size, 0U) << "no version information, error " << GetLastError();
     std::vector<BYTE> block(size);
-    ASSERT_TRUE(GetFileVersionInfoW(g_program.c_str(), 0, size, block.data()));
+    ASSERT_TRUE(GetFileVersionInfoW(c.file.c_str(), 0, size, block.data()));
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
@@ -187,9 +222,30 @@ TEST(ProgramVersion, IsTheProjectsWithTheProgramsName)
     EXPECT_EQ(VersionString(block, L"FileVersion"), version);
     EXPECT_EQ(VersionString(block, L"ProductVersion"), version);
     EXPECT_EQ(VersionString(block, L"ProductName"), L"Ruvelka");
-    EXPECT_EQ(VersionString(block, L"FileDescription"), L"Ruvelka");
-    EXPECT_EQ(VersionString(block, L"OriginalFilename"), L"ruvelka.exe");
+    EXPECT_EQ(VersionString(block, L"CompanyName"), L"Ruvelka developers");
+    EXPECT_EQ(VersionString(block, L"FileDescription"), c.description);
+    EXPECT_EQ(VersionString(block, L"OriginalFilename"), c.originalName);
+
+    void* value = nullptr;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length) && length >= 4);
+    const auto* translation = static_cast<const WORD*>(value);
+    EXPECT_EQ(translation[0], c.language) << "the translation's language";
+    EXPECT_EQ(translation[1], 1200) << "the translation's code page (Unicode)";
+    wchar_t table[64];
+    std::swprintf(table, 64, L"\\StringFileInfo\\%04X04B0\\ProductName", c.language);
+    EXPECT_TRUE(VerQueryValueW(block.data(), table, &value, &length)) << "no string table of that language";
+
+    const HMODULE module = LoadLibraryExW(c.file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_TRUE(module) << "cannot open it, error " << GetLastError();
+    EXPECT_EQ(VersionResourceLanguages(module), std::vector<WORD> { c.language }) << "the resource's language";
+    FreeLibrary(module);
 }
+
+INSTANTIATE_TEST_SUITE_P(Packages, VersionResource,
+    ::testing::Values(
+        VersionCase { "program", g_program, 0x0411, L"Ruvelka", L"ruvelka.exe" },
+        VersionCase { "installer", Named(L"RUVELKA_WINE_INSTALLER"), 0x0409, L"Ruvelka installer", RUVELKA_INSTALLER_NAME }),
+    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
 
 TEST(ProgramManifest, DeclaresDpiAwarenessAndTheCommonControls)
 {

@@ -9,7 +9,8 @@ target_compile_definitions(resources_tests PRIVATE
   RUVELKA_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   RUVELKA_VERSION_PATCH=${PROJECT_VERSION_PATCH}
   "RUVELKA_VERSION_TEXT=L\"${PROJECT_VERSION}\""
-  "RUVELKA_PROGRAM=L\"Z:$<TARGET_FILE:ruvelka>\"")
+  "RUVELKA_PROGRAM=L\"Z:$<TARGET_FILE:ruvelka>\""
+  "RUVELKA_INSTALLER_NAME=L\"${RUVELKA_WINDOWS_PACKAGE}.exe\"")
 add_wine_test(resources SUITE resources_tests)
 
 # cpack makes both packages once for the tests that use them; the installer
@@ -29,5 +30,15 @@ foreach(kind installer zip)
   add_wine_test(${kind} PROGRAM ${RUVELKA_HOST_PACKAGE_TESTS} WORKAREA BACKGROUND "#336699")
   set_property(TEST ${kind} APPEND PROPERTY FIXTURES_REQUIRED windows_packages)
 endforeach()
-set_property(TEST installer APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_INSTALLER=${package}.exe")
+foreach(test installer resources)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_INSTALLER=${package}.exe")
+endforeach()
+# The installer's version resource is read from the packages.
+set_property(TEST resources APPEND PROPERTY FIXTURES_REQUIRED windows_packages)
 set_property(TEST zip APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_ZIP=${package}.zip")
+
+# A second build from a clone elsewhere makes the same ZIP and installer.
+add_test(NAME zip_installer_reproducible
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/rebuild_test.sh ${PROJECT_SOURCE_DIR} windows
+    ${PROJECT_BINARY_DIR}/rebuild-test ${package}.zip ${package}.exe)
+set_tests_properties(zip_installer_reproducible PROPERTIES FIXTURES_REQUIRED windows_packages TIMEOUT 1200)

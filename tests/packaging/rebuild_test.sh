@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A second build of the same sources makes the same packages, byte for byte: from a clone in
+# another folder, later, under another umask, time zone and locale, with only what the
+# packages need built. A package that differs is shown by diffoscope.
+#   rebuild_test.sh SOURCE PRESET WORK PACKAGE...
+# SOURCE is the first build's source tree (its working tree is cloned as it is, committed or
+# not), PRESET the configure preset, WORK a folder made afresh, PACKAGE the first build's
+# packages.
+set -euo pipefail
+source=$1
+preset=$2
+work=$3
+shift 3
+rm -rf "$work"
+mkdir -p "$work"
+clone=$work/clone
+log=$work/build.log
+
+# Another umask (for the clone's files too), time zone and locale than the first build's.
+[ "$(umask)" = 0077 ] && umask 0002 || umask 0077
+[ "${TZ:-}" = Pacific/Kiritimati ] && export TZ=America/Adak || export TZ=Pacific/Kiritimati
+[ "${LC_ALL:-${LANG:-C}}" = C.UTF-8 ] && export LC_ALL=POSIX || export LC_ALL=C.UTF-8
+
+# The clone's history is the source's, so its last commit has the same time.
+if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git clone -q --shared --no-checkout "$source" "$clone"
+  (cd "$source" && git ls-files -z --cached --others --exclude-standard \
+     | tar --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$clone" -xf -
+else
+  mkdir -p "$clone"
+  tar -C "$source" --exclude=./build -cf - . | tar -C "$clone" -xf -
+fi
+
+started=$(date +%s)
+(
+  cd "$clone"
+  cmake --preset "$preset" -DRUVELKA_BUILD_TESTS=OFF -DRUVELKA_BUILD_BENCH=OFF
+  cmake --build --preset "$preset"
+  cd "build/$preset"
+  cpack -B "$work/packages"
+) >"$log" 2>&1 || { tail -40 "$log" >&2; exit 1; }
+echo "second build and packages: $(($(date +%s) - started)) s (umask $(umask), TZ=$TZ, LC_ALL=$LC_ALL)"
+
+fail=0
+for first in "$@"; do
+  name=$(basename "$first")
+  second=$work/packages/$name
+  if [ ! -f "$second" ]; then
+    echo "the second build made no $name" >&2; ls "$work/packages" >&2; fail=1
+  elif cmp -s "$first" "$second"; then
+    echo "same: $name $(sha256sum <"$first" | cut -d' ' -f1)"
+  else
+    echo "differs: $name" >&2
+    diffoscope --no-progress --text "$work/$name.diffoscope.txt" "$first" "$second" >/dev/null 2>&1 || true
+    head -60 "$work/$name.diffoscope.txt" >&2
+    fail=1
+  fi
+done
+exit $fail
