@@ -26,7 +26,7 @@ endfunction()
 
 # Equal sources make equal packages, whoever builds them, where, when, under
 # which umask, time zone and locale: cpack gives every file and archive one
-# time and fixed modes (the scripts below and deb_repack.cmake say how), the
+# time, owner and fixed modes (the scripts named below say how), the
 # compiler keeps the build folder out of the program, the Windows linker
 # writes no time.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_environment.cmake)
@@ -59,6 +59,7 @@ if(WIN32)
   set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
   set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip_owner.cmake)
   # The finish page offers to start the game ("Run Ruvelka").
   set(CPACK_NSIS_MUI_FINISHPAGE_RUN ruvelka.exe)
   # The installer's own version, as Explorer shows it, in the language of its

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A second build of the same sources makes the same packages, byte for byte: from a clone in
-# another folder, later, under another umask, time zone and locale, with only what the
-# packages need built. A package that differs is shown by diffoscope.
+# another folder, later, under another umask, time zone and locale (and as another user when
+# this one is root), with only what the packages need built. A package that differs is shown by diffoscope.
 #   rebuild_test.sh SOURCE PRESET WORK PACKAGE...
 # SOURCE is the first build's source tree (its working tree is cloned as it is, committed or
 # not), PRESET the configure preset, WORK a folder made afresh, PACKAGE the first build's
@@ -31,15 +31,24 @@ else
   tar -C "$source" --exclude=./build -cf - . | tar -C "$clone" -xf -
 fi
 
+# And another user, where this one may become one: nobody.
+as_another_user=()
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  chown -R 65534:65534 "$work"
+  as_another_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work")
+fi
+
 started=$(date +%s)
-(
-  cd "$clone"
-  cmake --preset "$preset" -DRUVELKA_BUILD_TESTS=OFF -DRUVELKA_BUILD_BENCH=OFF
-  cmake --build --preset "$preset"
-  cd "build/$preset"
-  cpack -B "$work/packages"
-) >"$log" 2>&1 || { tail -40 "$log" >&2; exit 1; }
-echo "second build and packages: $(($(date +%s) - started)) s (umask $(umask), TZ=$TZ, LC_ALL=$LC_ALL)"
+"${as_another_user[@]}" bash -c '
+  set -e
+  cd "$1"
+  cmake --preset "$2" -DRUVELKA_BUILD_TESTS=OFF -DRUVELKA_BUILD_BENCH=OFF
+  cmake --build --preset "$2"
+  cd "build/$2"
+  cpack -B "$3"
+  id -un
+' rebuild "$clone" "$preset" "$work/packages" >"$log" 2>&1 || { tail -40 "$log" >&2; exit 1; }
+echo "second build and packages: $(($(date +%s) - started)) s (user $(tail -1 "$log"), umask $(umask), TZ=$TZ, LC_ALL=$LC_ALL)"
 
 fail=0
 for first in "$@"; do

@@ -1,0 +1,30 @@
+# Run by cpack on the ZIP it made (CPACK_POST_BUILD_SCRIPTS): every entry's
+# owner becomes 0:0, where cpack writes the numbers of whoever builds (the
+# "ux" field of Info-ZIP; no checksum covers it). Other packages are left be.
+foreach(zip ${CPACK_PACKAGE_FILES})
+  if(NOT zip MATCHES "\\.zip$")
+    continue()
+  endif()
+  file(READ ${zip} hex HEX)
+  # The field's id 0x7875 and size 11, version 1, then a 4-byte user and a 4-byte group.
+  set(field "75780b000104")
+  set(from 0)
+  while(TRUE)
+    string(SUBSTRING "${hex}" ${from} -1 rest)
+    string(FIND "${rest}" "${field}" at)
+    if(at EQUAL -1)
+      break()
+    endif()
+    math(EXPR at "${from} + ${at}")
+    math(EXPR odd "${at} % 2")
+    if(NOT odd)
+      math(EXPR user "${at} / 2 + 6")
+      math(EXPR group "${at} / 2 + 11")
+      foreach(offset ${user} ${group})
+        execute_process(COMMAND dd if=/dev/zero of=${zip} bs=1 seek=${offset} count=4 conv=notrunc status=none
+          COMMAND_ERROR_IS_FATAL ANY)
+      endforeach()
+    endif()
+    math(EXPR from "${at} + 1")
+  endwhile()
+endforeach()
