@@ -1,8 +1,10 @@
 // The packages as a user meets them, on a 1280 x 800 Xvfb whose work area
 // ends at row 770. Under wine: the installer installs silently, the installed
 // program starts and shows the car, the uninstaller takes away all the
-// installer put there, files and registry keys; the ZIP unpacked to a new folder starts. On Linux: the
-// program unpacked from the .deb starts. The packages come in
+// installer put there, files and registry keys; by hand, the installer's last
+// page starts the game, and the uninstaller too leaves nothing; the ZIP
+// unpacked to a new folder starts. On Linux: the program unpacked from the
+// .deb starts. The packages come in
 // RUVELKA_WINE_INSTALLER, RUVELKA_WINE_ZIP and RUVELKA_DEB; a case whose
 // package is not named is skipped.
 #include "tests/rgn/fixtures.h"
@@ -102,6 +104,15 @@ bool CarShows()
     return true;
 }
 
+// Ends the game whose car waits at the start from its menu, as a player does.
+void EndGameByItsMenu()
+{
+    const std::vector<std::uint32_t> before = xtest::Stacking();
+    xtest::Xdo("mousemove " + std::to_string(CarLeft + 8) + " " + std::to_string(CarTop + 2) + " click 3");
+    WaitFor([&] { return xtest::Stacking().size() > before.size(); }, 5s);
+    xtest::Xdo("key Down Down Return"); // past the separator: the exit
+}
+
 // Starts the game of a package, waits for the car, then ends the game from
 // its menu, as a player does.
 void ExpectGameStartsAndEnds(const std::vector<std::string>& command)
@@ -109,12 +120,8 @@ void ExpectGameStartsAndEnds(const std::vector<std::string>& command)
     const pid_t game = Start(command);
     const bool shown = WaitFor(CarShows, 30s);
     EXPECT_TRUE(shown) << "the car never showed: " << command.back();
-    if (shown) {
-        const std::vector<std::uint32_t> before = xtest::Stacking();
-        xtest::Xdo("mousemove " + std::to_string(CarLeft + 8) + " " + std::to_string(CarTop + 2) + " click 3");
-        WaitFor([&] { return xtest::Stacking().size() > before.size(); }, 5s);
-        xtest::Xdo("key Down Down Return"); // past the separator: the exit
-    }
+    if (shown)
+        EndGameByItsMenu();
     EXPECT_EQ(Wait(game, 10s), 0) << "the game did not end by its menu";
 }
 
@@ -156,48 +163,116 @@ const char* Named(const char* variable)
     return value && *value ? value : nullptr;
 }
 
-TEST(Installer, InstallsSilentlyStartsAndUninstallsEverything)
-{
-    const char* installer = Named("RUVELKA_WINE_INSTALLER");
-    if (!installer)
-        GTEST_SKIP() << "no installer named";
-    const char* prefixVar = Named("WINEPREFIX");
-    ASSERT_TRUE(prefixVar) << "runs in a wine prefix of its own";
-    const fs::path drive = fs::path(prefixVar) / "drive_c";
-    const fs::path programFiles = drive / "Program Files";
-    const fs::path startMenu = drive / "ProgramData/Microsoft/Windows/Start Menu/Programs";
-    const fs::path folder = programFiles / "Ruvelka";
-    const fs::path menuFolder = startMenu / "Ruvelka";
-    const std::string uninstallKey = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ruvelka)";
+// Where the installer puts things in the test's wine prefix, and what was
+// there before it ran.
+class Installer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_installer = Named("RUVELKA_WINE_INSTALLER");
+        if (!m_installer)
+            GTEST_SKIP() << "no installer named";
+        const char* prefix = Named("WINEPREFIX");
+        ASSERT_TRUE(prefix) << "runs in a wine prefix of its own";
+        const fs::path drive = fs::path(prefix) / "drive_c";
+        m_programFiles = drive / "Program Files";
+        m_startMenu = drive / "ProgramData/Microsoft/Windows/Start Menu/Programs";
+        m_folder = m_programFiles / "Ruvelka";
+        m_menuFolder = m_startMenu / "Ruvelka";
+        for (const std::string& key : VendorKeys)
+            ASSERT_FALSE(KeyExists(key)) << key << " is there before the install";
+        m_programFilesBefore = Tree(m_programFiles);
+        m_startMenuBefore = Tree(m_startMenu);
+        ASSERT_FALSE(fs::exists(m_folder));
+    }
+
+    static bool KeyExists(const std::string& key) { return RunToEnd({ "wine", "reg", "query", key }) == 0; }
+
+    void ExpectInstalled()
+    {
+        EXPECT_EQ(Tree(m_folder), (std::set<std::string> { "Uninstall.exe", "ruvelka.exe" }));
+        EXPECT_EQ(Tree(m_menuFolder), (std::set<std::string> { "Ruvelka.lnk", "Uninstall.lnk" }));
+        EXPECT_EQ(RunToEnd({ "wine", "reg", "query", UninstallKey, "/v", "DisplayVersion" }), 0)
+            << "not listed among the installed programs";
+        EXPECT_TRUE(KeyExists(VendorKeys.front())) << "no key of the installed folder";
+        // Windows reads these flags as numbers: as text, "Modify" and "Repair" stay offered.
+        for (const char* flag : { "NoModify", "NoRepair" })
+            EXPECT_EQ(RegistryType(UninstallKey, flag), "REG_DWORD") << flag;
+    }
+
+    bool Uninstalled() const
+    {
+        return !fs::exists(m_folder) && !fs::exists(m_menuFolder) && !KeyExists(UninstallKey);
+    }
+
+    // No file, folder or registry key of ours is left.
+    void ExpectNothingLeft()
+    {
+        EXPECT_EQ(Tree(m_programFiles), m_programFilesBefore);
+        EXPECT_EQ(Tree(m_startMenu), m_startMenuBefore) << "the Start-menu entry stays";
+        EXPECT_FALSE(KeyExists(UninstallKey)) << "still listed among the installed programs";
+        for (const std::string& key : VendorKeys)
+            EXPECT_FALSE(KeyExists(key)) << key << " stays behind";
+    }
+
+    static inline const std::string UninstallKey = R"(HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Ruvelka)";
     // The vendor's key, which holds the installed folder's.
-    const std::vector<std::string> vendorKeys { R"(HKLM\Software\Ruvelka developers)", R"(HKCU\Software\Ruvelka developers)" };
-    for (const std::string& key : vendorKeys)
-        ASSERT_NE(RunToEnd({ "wine", "reg", "query", key }), 0) << key << " is there before the install";
-    const std::set<std::string> programFilesBefore = Tree(programFiles);
-    const std::set<std::string> startMenuBefore = Tree(startMenu);
-    ASSERT_FALSE(fs::exists(folder));
+    static inline const std::vector<std::string> VendorKeys {
+        R"(HKLM\Software\Ruvelka developers)", R"(HKCU\Software\Ruvelka developers)" };
+    static constexpr const char* Program = R"(C:\Program Files\Ruvelka\ruvelka.exe)";
+    static constexpr const char* Uninstaller = R"(C:\Program Files\Ruvelka\Uninstall.exe)";
 
-    ASSERT_EQ(RunToEnd({ "wine", installer, "/S" }), 0) << "the silent install failed";
-    EXPECT_EQ(Tree(folder), (std::set<std::string> { "Uninstall.exe", "ruvelka.exe" }));
-    EXPECT_EQ(Tree(menuFolder), (std::set<std::string> { "Ruvelka.lnk", "Uninstall.lnk" }));
-    EXPECT_EQ(RunToEnd({ "wine", "reg", "query", uninstallKey, "/v", "DisplayVersion" }), 0)
-        << "not listed among the installed programs";
-    EXPECT_EQ(RunToEnd({ "wine", "reg", "query", vendorKeys.front() }), 0) << "no key of the installed folder";
-    // Windows reads these flags as numbers: as text, "Modify" and "Repair" stay offered.
-    for (const char* flag : { "NoModify", "NoRepair" })
-        EXPECT_EQ(RegistryType(uninstallKey, flag), "REG_DWORD") << flag;
+    const char* m_installer = nullptr;
+    fs::path m_programFiles, m_startMenu, m_folder, m_menuFolder;
+    std::set<std::string> m_programFilesBefore, m_startMenuBefore;
+};
 
-    ExpectGameStartsAndEnds({ "wine", R"(C:\Program Files\Ruvelka\ruvelka.exe)" });
+TEST_F(Installer, InstallsSilentlyStartsAndUninstallsEverything)
+{
+    ASSERT_EQ(RunToEnd({ "wine", m_installer, "/S" }), 0) << "the silent install failed";
+    ExpectInstalled();
+
+    ExpectGameStartsAndEnds({ "wine", Program });
 
     // The uninstaller runs on from a copy of itself and returns at once, so
     // that it can delete its own file; the Start-menu folder is its last step.
-    ASSERT_EQ(RunToEnd({ "wine", R"(C:\Program Files\Ruvelka\Uninstall.exe)", "/S" }), 0);
-    WaitFor([&] { return !fs::exists(folder) && !fs::exists(menuFolder); }, 60s);
-    EXPECT_EQ(Tree(programFiles), programFilesBefore);
-    EXPECT_EQ(Tree(startMenu), startMenuBefore) << "the Start-menu entry stays";
-    EXPECT_NE(RunToEnd({ "wine", "reg", "query", uninstallKey }), 0) << "still listed among the installed programs";
-    for (const std::string& key : vendorKeys)
-        EXPECT_NE(RunToEnd({ "wine", "reg", "query", key }), 0) << key << " stays behind";
+    ASSERT_EQ(RunToEnd({ "wine", Uninstaller, "/S" }), 0);
+    WaitFor([&] { return Uninstalled(); }, 60s);
+    ExpectNothingLeft();
+}
+
+// Enter on every page, as a user who takes what is offered: the last page's
+// "Run Ruvelka" is ticked, so Finish starts the game.
+TEST_F(Installer, ByHandOffersToRunTheGameAndUninstallsEverything)
+{
+    // Enter on a page still busy is lost, so it is pressed until the outcome shows.
+    const auto pressEnterUntil = [](const std::function<bool()>& done) {
+        return WaitFor([&] {
+            if (done())
+                return true;
+            xtest::Xdo("key Return");
+            std::this_thread::sleep_for(1500ms);
+            return done();
+        }, 90s);
+    };
+    const pid_t setup = Start({ "wine", m_installer });
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(pressEnterUntil(CarShows)) << "Finish did not start the game";
+    EXPECT_EQ(Wait(setup, 30s), 0) << "the installer did not end after Finish";
+    ExpectInstalled();
+
+    // The game the installer started, which no process of the test holds.
+    EndGameByItsMenu();
+    ASSERT_TRUE(WaitFor([] { return !CarShows(); }, 10s)) << "the game did not end by its menu";
+
+    // The uninstaller runs on from a copy of itself, in its own window.
+    const pid_t uninstall = Start({ "wine", Uninstaller });
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(pressEnterUntil([&] { return Uninstalled(); })) << "the uninstaller did not finish";
+    EXPECT_TRUE(pressEnterUntil([] { return xtest::FindWindow("Ruvelka Uninstall") == 0; }))
+        << "the uninstaller's last page did not close";
+    EXPECT_EQ(Wait(uninstall, 30s), 0);
+    ExpectNothingLeft();
 }
 
 TEST(Zip, StartsWhereItIsUnpacked)
