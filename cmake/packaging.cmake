@@ -62,10 +62,11 @@ if(WIN32)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip_owner.cmake)
   # The finish page offers to start the game ("Run Ruvelka").
   set(CPACK_NSIS_MUI_FINISHPAGE_RUN ruvelka.exe)
-  # The installer's own version, as Explorer shows it, in the language of its
-  # pages (English, 1033): the resource, its translation and its strings agree.
   # No file time goes into the installer: cpack writes some of the files it
   # packs afresh on each run (its options page), so their times would differ.
+  # Then the installer's own version, as Explorer shows it, in the language of
+  # its pages (English, 1033): the resource, its translation and its strings
+  # agree.
   set(CPACK_NSIS_DEFINES "
 SetDateSave off
 VIProductVersion ${PROJECT_VERSION}.0
