@@ -1,6 +1,6 @@
 // The few X11 conventions the toolkit does not cover: the resource DPI before
-// the toolkit starts, the active window of any client, and the work area where
-// the manager publishes none. The band and the keyboard are x11_desktop.cpp's.
+// the toolkit starts, the active window of any client, the work area where
+// the manager publishes none, and what the server offers to cut windows with. The band and the keyboard are x11_desktop.cpp's.
 #include "platform/qt/x11.h"
 #include "platform/qt/x11_util.h"
 
@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/shape.h>
 
 #include <algorithm>
 #include <chrono>
@@ -173,40 +175,87 @@ bool ManagerRuns()
 
 namespace {
 
-// The name the window manager gives its check window (EWMH); empty when none runs.
-std::string ManagerName(xcb_connection_t* c)
+// The screen the toolkit shows the windows on: DISPLAY's, as the connection's.
+int ScreenNumber()
 {
-    const std::vector<std::uint32_t> check = Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK"));
-    if (check.empty())
-        return {};
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, check[0], Atom(c, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
-    if (!reply || reply->format != 8)
-        return {};
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+    char* host = nullptr;
+    int display = 0, screen = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &screen))
+        return 0;
+    std::free(host);
+    return screen;
+}
+
+bool CompositorRuns(xcb_connection_t* c)
+{
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(ScreenNumber());
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, selection.c_str())), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+bool HasArgbVisual(xcb_connection_t* c)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+        if (d.data->depth != 32)
+            continue;
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+            if (v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+                return true;
+    }
+    return false;
+}
+
+cutting::Cut& CurrentCut()
+{
+    static cutting::Cut cut = cutting::Cut::Shape;
+    return cut;
 }
 
 } // namespace
 
-xwayland::Server DescribeServer()
+cutting::Server DescribeServer()
 {
-    xwayland::Server server;
+    cutting::Server server;
     for (const QScreen* screen : QGuiApplication::screens())
         server.outputs.push_back(screen->name().toStdString());
     xcb_connection_t* c = Connection();
     if (!c)
         return server;
-    server.manager = ManagerName(c);
-    // A compositor may start XWayland for its first client, the game, and
-    // bring its window manager up only just after: give it a moment.
-    using namespace std::chrono;
-    const auto until = steady_clock::now() + seconds(2);
-    while (server.manager.empty() && xwayland::IsXWayland(server) && steady_clock::now() < until) {
-        std::this_thread::sleep_for(milliseconds(50));
-        server.manager = ManagerName(c);
-    }
+    server.compositor = CompositorRuns(c);
+    server.argbVisual = HasArgbVisual(c);
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+    server.shapeExtension = shape && shape->present;
     return server;
+}
+
+void UseCut(cutting::Cut cut) { CurrentCut() = cut; }
+
+bool CutsByAlpha() { return CurrentCut() == cutting::Cut::Alpha; }
+
+void SetInputShape(QWidget& window, const QRegion* shape)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    const xcb_window_t id = NativeId(window);
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(c, &xcb_shape_id);
+    if (id == XCB_WINDOW_NONE || !extension || !extension->present)
+        return; // without SHAPE presses land anywhere in the window
+    if (!shape) {
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, id, 0, 0, XCB_PIXMAP_NONE);
+        return;
+    }
+    // The server's pixels: each of the widget's is a block of them.
+    const int factor = std::max(1, static_cast<int>(std::lround(window.devicePixelRatioF())));
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(static_cast<std::size_t>(shape->rectCount()));
+    for (const QRect& r : *shape)
+        rects.push_back({ static_cast<std::int16_t>(r.x() * factor), static_cast<std::int16_t>(r.y() * factor),
+                          static_cast<std::uint16_t>(r.width() * factor), static_cast<std::uint16_t>(r.height() * factor) });
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0,
+                         static_cast<std::uint32_t>(rects.size()), rects.data());
 }
 
 std::optional<QRect> VisibleFrame(QWidget& window)
