@@ -24,7 +24,10 @@ void RefuseToStart(const std::string& line)
 {
     std::fprintf(stderr, "%s\n", line.c_str());
     const std::string prefix = "ruvelka: ";
-    MessageBox(AppTitle, line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line, {});
+    QString text = QString::fromStdString(line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    MessageBox(AppTitle, text.toStdString(), {});
 }
 
 bool HaveX11Display()
