@@ -3,13 +3,14 @@
 # headless backend, weston's X11 one on an Xvfb of its own), seen in the
 # compositor's own screenshots: the compositor starts on a runtime folder of
 # its own, with the desktop in the suites' colour, then the driver plays.
-#   wayland_test.sh sway|weston DRIVER
-# sway refuses to run as root: run as root, the compositor and the game run
-# as the unprivileged user nobody (XWayland then takes clients of that user
-# only), so the build tree must be readable by all.
+#   wayland_test.sh sway|weston DRIVER RUVELKA
+# sway refuses to run as root: run as root, the compositor, the driver and
+# the game run as the unprivileged user nobody (XWayland then takes clients
+# of that user only), from copies it can read wherever the build tree is.
 set -uo pipefail
 compositor=$1
 driver=$2
+game=$3
 runtime=$(mktemp -d)
 log=$runtime/compositor.log
 pid=
@@ -29,8 +30,10 @@ if [ "$compositor" = sway ] && [ "$(id -u)" -eq 0 ]; then
   user=nobody
   getent passwd "$user" >/dev/null || fail "no user $user to run sway as"
   as_user=(setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups)
+  install -m 755 -o "$user" "$driver" "$game" "$runtime/" || fail "cannot copy the programs for $user"
+  driver=$runtime/$(basename "$driver")
+  game=$runtime/$(basename "$game")
   chown "$user" "$runtime"
-  "${as_user[@]}" test -x "$driver" || fail "$user cannot run $driver: the build tree must be readable by all"
 fi
 chmod 700 "$runtime"
 # Only what the session needs: nothing of the caller's desktop leaks in.
@@ -83,6 +86,6 @@ done
 read -r display wayland <<<"$displays"
 
 "${as_user[@]}" "${session[@]}" DISPLAY="$display" WAYLAND_DISPLAY="$wayland" XDG_SESSION_TYPE=wayland \
-  RUVELKA_SCREENSHOT="$shot" timeout 80 "$driver"
+  RUVELKA_SCREENSHOT="$shot" RUVELKA_GAME="$game" timeout 80 "$driver"
 status=$?
 [ "$status" -eq 0 ] || fail "the game on $compositor: status $status"
