@@ -36,6 +36,18 @@ if [ "$compositor" = sway ] && [ "$(id -u)" -eq 0 ]; then
   chown "$user" "$runtime"
 fi
 chmod 700 "$runtime"
+# A sanitizer build's settings reach the driver and the game, its
+# suppressions from a copy the user can read.
+sanitizers=()
+lsan=${LSAN_OPTIONS:-}
+if [ ${#as_user[@]} -gt 0 ] && [[ $lsan =~ suppressions=([^:]*) ]]; then
+  install -m 644 "${BASH_REMATCH[1]}" "$runtime/lsan.supp" || fail "cannot copy the leak suppressions"
+  lsan=${lsan/"${BASH_REMATCH[1]}"/"$runtime/lsan.supp"}
+fi
+[ -n "$lsan" ] && sanitizers+=("LSAN_OPTIONS=$lsan")
+for v in ASAN_OPTIONS UBSAN_OPTIONS; do
+  [ -n "${!v:-}" ] && sanitizers+=("$v=${!v}")
+done
 # Only what the session needs: nothing of the caller's desktop leaks in.
 session=(env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime")
 
@@ -85,7 +97,7 @@ done
 [ -n "$displays" ] || fail "$compositor offered no XWayland display"
 read -r display wayland <<<"$displays"
 
-"${as_user[@]}" "${session[@]}" DISPLAY="$display" WAYLAND_DISPLAY="$wayland" XDG_SESSION_TYPE=wayland \
+"${as_user[@]}" "${session[@]}" "${sanitizers[@]}" DISPLAY="$display" WAYLAND_DISPLAY="$wayland" XDG_SESSION_TYPE=wayland \
   RUVELKA_SCREENSHOT="$shot" RUVELKA_GAME="$game" timeout 80 "$driver"
 status=$?
 [ "$status" -eq 0 ] || fail "the game on $compositor: status $status"
