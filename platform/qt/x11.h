@@ -1,8 +1,9 @@
 // The X11 pieces Qt does not offer, for the rest of the backend: the display
 // before the toolkit starts, the active window of any client, the topmost
 // band and the keyboard's hand-back, the work area from the docks' struts,
-// the manager's frames, and the filter of the server's configure echoes.
-// Defined in x11_qt.cpp, x11_desktop.cpp and configure_filter.cpp.
+// the manager's frames, how the server cuts shaped windows, and the filter
+// of the server's configure echoes.
+// Defined in x11_qt.cpp, x11_desktop.cpp, x11_cutting.cpp and configure_filter.cpp.
 #pragma once
 
 #include "platform/qt/cutting.h"
