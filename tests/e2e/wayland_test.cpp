@@ -142,7 +142,7 @@ public:
         xcb_map_window(m_c, m_window);
         const std::uint32_t stacking[] = { above, XCB_STACK_MODE_BELOW };
         xcb_configure_window(m_c, m_window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, stacking);
-        xcb_aux_sync();
+        Sync();
     }
     ~WindowBelow() { xcb_disconnect(m_c); }
     WindowBelow(const WindowBelow&) = delete;
@@ -162,7 +162,8 @@ public:
     }
 
 private:
-    void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+    // Every request so far handled: the window is where it was put.
+    void Sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
 
     xcb_connection_t* m_c;
     xcb_window_t m_window { 0 };
