@@ -1,7 +1,8 @@
 // Start-up on Qt: the display checks and its density, the user's Qt scale
 // settings folded in, before the toolkit exists (ProbeDensity), then the
-// toolkit itself on X11 at the factor the layer chose, the XWayland
-// refusal, the desktop watch and the font substitutions (Start).
+// toolkit itself on X11 at the factor the layer chose, how the display cuts
+// the shaped windows (or why it cannot), the desktop watch and the font
+// substitutions (Start).
 #include "platform/backend.h"
 #include "platform/qt/user_scale.h"
 #include "platform/qt/x11.h"
@@ -11,10 +12,23 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace forms::backend {
 
 namespace {
+
+// A player who started the game from a menu has no terminal: where there is
+// a display to show it on, the reason is shown there as well.
+void RefuseToStart(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    const std::string prefix = "ruvelka: ";
+    QString text = QString::fromStdString(line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    MessageBox(AppTitle, text.toStdString(), {});
+}
 
 bool HaveX11Display()
 {
@@ -59,10 +73,12 @@ bool Start(int argc, char** argv, int factor)
         std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
         return false;
     }
-    if (const std::optional<std::string> refusal = xwayland::Refusal(x11::DescribeServer())) {
-        std::fprintf(stderr, "%s\n", refusal->c_str());
+    const cutting::Decision cut = cutting::Decide(x11::DescribeServer());
+    if (cut.refusal) {
+        RefuseToStart(*cut.refusal);
         return false;
     }
+    x11::UseCut(cut.cut);
     // The process ends only where the program ends it, never when a dialog closes.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("ruvelka");

@@ -6,6 +6,7 @@
 #include "platform/qt/widget_window.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,19 +16,31 @@
 
 namespace forms::backend {
 
-SurfaceWidget::SurfaceWidget(WidgetWindow& window, QWidget* parent, Qt::WindowFlags flags)
+SurfaceWidget::SurfaceWidget(WidgetWindow& window, QWidget* parent, Qt::WindowFlags flags, bool translucent)
     : QWidget(parent, flags), m_window(&window)
 {
+    // Before the native window exists: the toolkit picks a 32-bit visual for it.
+    if (translucent)
+        setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+bool SurfaceWidget::event(QEvent* event)
+{
+    // A window is made when first shown, and anew when the toolkit replaces it.
+    if (m_window && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) && isWindow())
+        m_window->NativeWindowMade();
+    return QWidget::event(event);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     if (!m_window) {
-        p.fillRect(rect(), Qt::black);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(rect(), testAttribute(Qt::WA_TranslucentBackground) ? Qt::transparent : Qt::black);
         return;
     }
     // Everything below is in the window's own forms pixels, of which the
@@ -38,6 +51,13 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
     QRegion visible = event->region().translated(offset);
     if (const std::optional<QRegion>& shape = m_window->Shape())
         visible &= *shape;
+    if (m_window->CutByAlpha()) {
+        // Whole pixels, no blending: alpha 0 outside the shape, what was drawn inside.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : event->region().translated(offset).subtracted(visible))
+            p.fillRect(r, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     if (visible.isEmpty())
         return;
     p.setClipRegion(visible);

@@ -18,7 +18,8 @@ class WidgetWindow;
 
 class SurfaceWidget final : public QWidget {
 public:
-    SurfaceWidget(WidgetWindow& window, QWidget* parent, Qt::WindowFlags flags);
+    // translucent: a 32-bit window, painted transparent outside its shape.
+    SurfaceWidget(WidgetWindow& window, QWidget* parent, Qt::WindowFlags flags, bool translucent);
 
     // The window is being torn down: from now on the widget shows nothing of it
     // and passes nothing on.
@@ -37,6 +38,7 @@ public:
     std::optional<QPoint> PressOffset() const { return m_pressOffset; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -35,7 +35,9 @@ std::vector<WidgetWindow*>& LiveList()
 WidgetWindow::WidgetWindow(WindowEvents& events, QWidget* parent, Qt::WindowFlags flags, Colour backColor)
     : m_events(events),
       m_isForm(parent == nullptr),
-      m_widget(new SurfaceWidget(*this, parent, flags)),
+      // A frame is the manager's: a framed window keeps the bounding shape.
+      m_alphaCut(m_isForm && (flags & Qt::FramelessWindowHint) && x11::CutsByAlpha()),
+      m_widget(new SurfaceWidget(*this, parent, flags, m_alphaCut)),
       m_surface(*m_widget, backColor)
 {
     LiveList().push_back(this);
@@ -236,14 +238,30 @@ void WidgetWindow::ApplyShape()
         m_widget->resize(native.size());
     if (m_widget->pos() != at + native.topLeft())
         m_widget->move(at + native.topLeft());
-    if (!m_shape)
+    const std::optional<QRegion> shape = NativeShape(native);
+    if (m_alphaCut)
+        x11::SetInputShape(*m_widget, shape ? &*shape : nullptr);
+    else if (!shape)
         m_widget->clearMask();
-    else if (!ShapeShowsAnything())
+    else
+        m_widget->setMask(*shape);
+}
+
+std::optional<QRegion> WidgetWindow::NativeShape(const QRect& native) const
+{
+    if (!m_shape)
+        return std::nullopt;
+    if (!ShapeShowsAnything())
         // An empty mask means "no mask" to the toolkit; a window with an empty
         // shape must show nothing and take no clicks instead.
-        m_widget->setMask(QRegion(-1, -1, 1, 1));
-    else
-        m_widget->setMask(m_shape->translated(-native.topLeft()));
+        return m_alphaCut ? QRegion() : QRegion(-1, -1, 1, 1);
+    return m_shape->translated(-native.topLeft());
+}
+
+void WidgetWindow::NativeWindowMade()
+{
+    if (m_alphaCut)
+        ApplyShape(); // the toolkit keeps a mask for a new window, not an input shape
 }
 
 // --- Drawing and controls -------------------------------------------------------

@@ -4,7 +4,10 @@
 // in one of its own events. It keeps its own copy of the shape the layer
 // gives it, and a borderless top-level window whose shape shows less than
 // half of it is only as large on the server as the part the shape covers
-// (the native-extent cut); the window the layer sees stays whole.
+// (the native-extent cut); the window the layer sees stays whole. Where the
+// display cuts by alpha (x11::CutsByAlpha), a borderless top-level window is
+// a 32-bit one, transparent outside its shape, with the shape as its input
+// shape; elsewhere the shape is the bounding shape.
 #pragma once
 
 #include "platform/backend.h"
@@ -38,6 +41,8 @@ public:
     SurfaceWidget* Widget() const { return m_widget.data(); } // null once the toolkit deleted it
     ImageSurface& Image() { return m_surface; }
     const std::optional<QRegion>& Shape() const { return m_shape; }
+    // Cut by alpha: what lies outside the shape is painted transparent.
+    bool CutByAlpha() const { return m_alphaCut; }
     // A modal Show centres the frame again once the manager has framed it.
     void SetCentredFrame(bool on) { m_centredFrame = on; }
 
@@ -58,6 +63,8 @@ public:
     void HideWidget();
     // The server's shape and extent of the window follow m_shape.
     void ApplyShape();
+    // The native window exists (anew): it takes the input shape.
+    void NativeWindowMade();
     // Whether the shape leaves anything of the window to see.
     bool ShapeShowsAnything() const;
 
@@ -86,9 +93,12 @@ public:
 
 private:
     bool MayCut() const;
+    // The shape in the native window's pixels; null for none.
+    std::optional<QRegion> NativeShape(const QRect& native) const;
 
     WindowEvents& m_events;
     bool m_isForm;
+    bool m_alphaCut;
     QPointer<SurfaceWidget> m_widget;
     ImageSurface m_surface;
     std::optional<QRegion> m_shape;

@@ -1,14 +1,16 @@
 // The X11 pieces Qt does not offer, for the rest of the backend: the display
 // before the toolkit starts, the active window of any client, the topmost
 // band and the keyboard's hand-back, the work area from the docks' struts,
-// the manager's frames, and the filter of the server's configure echoes.
-// Defined in x11_qt.cpp, x11_desktop.cpp and configure_filter.cpp.
+// the manager's frames, how the server cuts shaped windows, and the filter
+// of the server's configure echoes.
+// Defined in x11_qt.cpp, x11_desktop.cpp, x11_cutting.cpp and configure_filter.cpp.
 #pragma once
 
-#include "platform/qt/xwayland.h"
+#include "platform/qt/cutting.h"
 
 #include <QMargins>
 #include <QRect>
+#include <QRegion>
 
 #include <cstdint>
 #include <optional>
@@ -47,8 +49,16 @@ void ForgetWorkArea(); // the desktop changed: read it afresh next time
 // right, bottom); none without a manager or one that does not say.
 QMargins FrameExtents(QWidget& window);
 bool ManagerRuns(); // an EWMH window manager
-// The screens' output names and the manager's name, to tell XWayland and its compositor.
-xwayland::Server DescribeServer();
+// What the server offers to cut a window to a shape with.
+cutting::Server DescribeServer();
+// How this display cuts the shaped windows, from start-up on (the bounding
+// shape until then).
+void UseCut(cutting::Cut cut);
+bool CutsByAlpha();
+// A top-level window's input shape, in the widget's pixels (null: the whole
+// window): presses outside it reach what lies below. Nothing while it has no
+// native window.
+void SetInputShape(QWidget& window, const QRegion* shape);
 // Where a shown window's frame is, as the manager says it draws it; none
 // while it has no frame.
 std::optional<QRect> VisibleFrame(QWidget& window);

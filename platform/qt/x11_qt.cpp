@@ -171,44 +171,6 @@ bool ManagerRuns()
     return c && !Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK")).empty();
 }
 
-namespace {
-
-// The name the window manager gives its check window (EWMH); empty when none runs.
-std::string ManagerName(xcb_connection_t* c)
-{
-    const std::vector<std::uint32_t> check = Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK"));
-    if (check.empty())
-        return {};
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, check[0], Atom(c, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
-    if (!reply || reply->format != 8)
-        return {};
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-}
-
-} // namespace
-
-xwayland::Server DescribeServer()
-{
-    xwayland::Server server;
-    for (const QScreen* screen : QGuiApplication::screens())
-        server.outputs.push_back(screen->name().toStdString());
-    xcb_connection_t* c = Connection();
-    if (!c)
-        return server;
-    server.manager = ManagerName(c);
-    // A compositor may start XWayland for its first client, the game, and
-    // bring its window manager up only just after: give it a moment.
-    using namespace std::chrono;
-    const auto until = steady_clock::now() + seconds(2);
-    while (server.manager.empty() && xwayland::IsXWayland(server) && steady_clock::now() < until) {
-        std::this_thread::sleep_for(milliseconds(50));
-        server.manager = ManagerName(c);
-    }
-    return server;
-}
-
 std::optional<QRect> VisibleFrame(QWidget& window)
 {
     xcb_connection_t* c = Connection();

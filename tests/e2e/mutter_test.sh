@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The game under GNOME's mutter through XWayland, which places and shapes the
-# game's windows: it starts, the car stands 200 px in on the bottom rows cut
-# to its shape, a pull on it gives the balloon, and a TERM ends it with 0.
+# The game under GNOME's mutter through XWayland, which places the game's
+# windows: it starts, the car stands 200 px in on the bottom rows, a 32-bit
+# window (cut by its alpha, as on every compositor), a pull on it gives the
+# balloon, and a TERM ends it with 0.
 #   mutter_test.sh RUVELKA
 set -uo pipefail
 game=$1
@@ -58,7 +59,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$placed" ] || fail "the car is not at 200,789: $(window_line Form1)"
-grep -q 'Window shape extents:  14x10+1+1' <<<"$info" || fail "the car is not cut to its shape: $info"
+grep -q 'Depth: 32$' <<<"$info" || fail "the car is not a 32-bit window: $info"
 
 xdotool mousemove 208 791 mousedown 1 sleep 0.2 mousemove 150 791 sleep 0.2 mousemove 108 791 sleep 0.2 mouseup 1
 balloon=
@@ -74,4 +75,4 @@ status=$?
 gamepid=
 [ "$status" -eq 0 ] || fail "the game ended with status $status"
 [ ! -s "$runtime/stderr" ] || fail "the game wrote: $(cat "$runtime/stderr")"
-echo "ok: placed, shaped, dragged, balloon shown, ended with 0 under mutter on $display"
+echo "ok: placed, 32-bit, dragged, balloon shown, ended with 0 under mutter on $display"

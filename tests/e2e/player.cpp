@@ -43,6 +43,8 @@ Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile)
             unsetenv("DISPLAY");
         if (const char* exe = WineGame())
             execlp("wine", "wine", exe, static_cast<char*>(nullptr));
+        else if (const char* copy = std::getenv("RUVELKA_GAME"))
+            execl(copy, "ruvelka", static_cast<char*>(nullptr));
         else
             execl(RUVELKA_BINARY, "ruvelka", static_cast<char*>(nullptr));
         _exit(127);

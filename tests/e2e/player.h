@@ -30,7 +30,8 @@ using xtest::WaitFor;
 // Whether the car picture shows, pixel for pixel, with its origin at (left, top).
 bool CarAt(int left, int top);
 
-// The game process: started at construction, killed and reaped at the end if still running.
+// The game process: started at construction (the build's ruvelka, or a copy
+// of it that RUVELKA_GAME names), killed and reaped at the end if still running.
 class Ruvelka {
 public:
     // stderrFile: where the program's stderr goes ("" leaves it alone).

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command against a fresh Xvfb on a free display, then stops the server.
 #   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] [--background COLOUR]
-#             [--wm "MANAGER ARGS"] [--compositor "PROGRAM ARGS"] -- command...
+#             [--wm "MANAGER ARGS"] [--compositor "PROGRAM ARGS"]
+#             [--server-args "XVFB ARGS"] [--monitor NAME] -- command...
+# --monitor gives the screen's monitor that name (as XWayland names its outputs).
 # -noreset keeps root-window properties (Xft.dpi, _NET_WORKAREA) when the
 # last client leaves. A manager runs on a session bus of its own (some need
 # one for their settings); a manager that does not claim the screen, or a
@@ -13,6 +15,8 @@ workarea=
 background=
 wm=
 compositor=
+server_args=
+monitor=
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size=$2; shift 2 ;;
@@ -21,13 +25,16 @@ while [ $# -gt 0 ]; do
     --background) background=$2; shift 2 ;;
     --wm) wm=$2; shift 2 ;;
     --compositor) compositor=$2; shift 2 ;;
+    --server-args) server_args=$2; shift 2 ;;
+    --monitor) monitor=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
 done
 
 fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$fdfile" 2>/dev/null &
+# shellcheck disable=SC2086 # the server's arguments are words
+Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp $server_args 3>"$fdfile" 2>/dev/null &
 xpid=$!
 export WITH_X_SERVER_PID=$xpid # for measurements of the server itself
 wmpid=
@@ -70,6 +77,9 @@ fi
 
 if [ -n "$dpi" ]; then
   echo "Xft.dpi: $dpi" | xrdb -merge
+fi
+if [ -n "$monitor" ]; then
+  xrandr --setmonitor "$monitor" auto screen >/dev/null
 fi
 if [ -n "$background" ]; then
   xsetroot -solid "$background"

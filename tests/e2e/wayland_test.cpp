@@ -1,0 +1,232 @@
+// One game of the real ruvelka binary through XWayland, seen on the Wayland
+// compositor's own screen: tests/e2e/wayland_test.sh starts the compositor,
+// with the desktop in rgntest's colour, and names in RUVELKA_SCREENSHOT the
+// command that writes what the compositor shows to the PNG file it is given.
+// What X holds of a window says nothing here: a compositor may draw an X
+// window whole, whatever its shape.
+#include "tests/e2e/player.h"
+#include "tests/rgn/fixtures.h"
+#include "tests/support/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::WaitFor;
+
+constexpr std::uint32_t DesktopColour = 0x336699;
+constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
+
+struct Screen {
+    int width { 0 }, height { 0 };
+    std::vector<std::uint32_t> pixels; // 0xRRGGBB
+    bool Holds(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// What the compositor shows now, through the command it was given.
+Screen Screenshot()
+{
+    const char* command = std::getenv("RUVELKA_SCREENSHOT");
+    if (!command)
+        throw std::runtime_error("RUVELKA_SCREENSHOT names no screenshot command");
+    char dir[] = "/tmp/ruvelka-shot-XXXXXX";
+    if (!mkdtemp(dir))
+        throw std::runtime_error("no folder for the screenshot");
+    const std::string png = std::string(dir) + "/shot.png";
+    Screen screen;
+    if (std::system((std::string(command) + " " + png).c_str()) == 0) {
+        std::unique_ptr<FILE, int (*)(FILE*)> ppm(popen(("convert " + png + " -depth 8 ppm:-").c_str(), "r"), pclose);
+        int maxval = 0;
+        if (ppm && std::fscanf(ppm.get(), "P6 %d %d %d", &screen.width, &screen.height, &maxval) == 3 && maxval == 255) {
+            std::fgetc(ppm.get());
+            std::vector<unsigned char> rgb(static_cast<std::size_t>(screen.width) * screen.height * 3);
+            if (std::fread(rgb.data(), 1, rgb.size(), ppm.get()) == rgb.size())
+                for (std::size_t i = 0; i < rgb.size(); i += 3)
+                    screen.pixels.push_back(std::uint32_t { rgb[i] } << 16 | std::uint32_t { rgb[i + 1] } << 8 | rgb[i + 2]);
+        }
+    }
+    std::remove(png.c_str());
+    rmdir(dir);
+    if (screen.pixels.empty())
+        throw std::runtime_error(std::string("no screenshot from: ") + command);
+    return screen;
+}
+
+std::string Hex(std::uint32_t colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", colour);
+    return text;
+}
+
+// Where `screen` differs from `want` (a grid of characters with its top-left
+// at left, top, and what each character must show) over the grid and a
+// margin of desktop around it; empty when nowhere. '?' matches anything.
+std::string Differences(const Screen& screen, int left, int top, const std::vector<std::string>& want,
+                        const std::function<std::uint32_t(char, int, int)>& colourOf, int margin)
+{
+    std::ostringstream out;
+    const int rows = static_cast<int>(want.size());
+    const int cols = static_cast<int>(want[0].size());
+    for (int y = -margin; y < rows + margin; ++y)
+        for (int x = -margin; x < cols + margin; ++x) {
+            if (!screen.Holds(left + x, top + y))
+                continue;
+            const bool in = x >= 0 && y >= 0 && x < cols && y < rows;
+            const char c = in ? want[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] : '.';
+            if (c == '?')
+                continue;
+            const std::uint32_t expected = colourOf(c, x, y);
+            const std::uint32_t got = screen.At(left + x, top + y);
+            if (got != expected && out.tellp() < 400)
+                out << " (" << x << "," << y << ") " << Hex(got) << " not " << Hex(expected) << ";";
+        }
+    return out.str();
+}
+
+// The car window at left, top: the picture inside the car's shape, the desktop around it.
+std::string CarDifferences(const Screen& screen, int left, int top)
+{
+    const std::vector<std::string> shape = fixtures::Rows(fixtures::ShapeGrids.at(0));
+    return Differences(screen, left, top, shape,
+                       [](char c, int x, int y) { return c == '#' ? fixtures::CarColour(x, y) : DesktopColour; }, 2);
+}
+
+// The balloon whose window is at `where`: the frame of the worked example
+// for its width, the desktop around it; its text may mark the body.
+std::string BalloonDifferences(const Screen& screen, const xtest::Rect& where)
+{
+    const int n = where.width - 15;
+    std::vector<std::string> frame = fixtures::BalloonFrame(n);
+    for (int y = 2; y <= 14; ++y)
+        for (int x = 8; x <= n + 7; ++x)
+            if (frame[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == 'w')
+                frame[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '?';
+    // One row of margin: the parked car stands just below it.
+    return Differences(screen, where.x, where.y, frame,
+                       [](char c, int, int) { return c == 'B' ? 0x000000U : c == 'w' ? 0xFFFFFFU : DesktopColour; }, 1);
+}
+
+// Asks until the screen shows what `differences` looks for; the last differences otherwise.
+std::string Shows(const std::function<std::string(const Screen&)>& differences, std::chrono::milliseconds timeout = 5s)
+{
+    std::string last;
+    WaitFor([&] { return (last = differences(Screenshot())).empty(); }, timeout);
+    return last;
+}
+
+// An override-redirect window of another X client, stacked just below
+// `above`, that counts the presses it gets.
+class WindowBelow {
+public:
+    WindowBelow(const xtest::Rect& where, std::uint32_t above) : m_c(xcb_connect(nullptr, nullptr))
+    {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        m_window = xcb_generate_id(m_c);
+        const std::uint32_t values[] = { 0x00FF00, 1, XCB_EVENT_MASK_BUTTON_PRESS };
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, static_cast<std::int16_t>(where.x),
+                          static_cast<std::int16_t>(where.y), static_cast<std::uint16_t>(where.width),
+                          static_cast<std::uint16_t>(where.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        xcb_map_window(m_c, m_window);
+        const std::uint32_t stacking[] = { above, XCB_STACK_MODE_BELOW };
+        xcb_configure_window(m_c, m_window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, stacking);
+        Sync();
+    }
+    ~WindowBelow() { xcb_disconnect(m_c); }
+    WindowBelow(const WindowBelow&) = delete;
+    WindowBelow& operator=(const WindowBelow&) = delete;
+
+    // Presses so far, at the window's coordinates.
+    const std::vector<std::pair<int, int>>& Presses()
+    {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+            if ((e->response_type & 0x7F) == XCB_BUTTON_PRESS) {
+                const auto* press = reinterpret_cast<xcb_button_press_event_t*>(e);
+                m_presses.emplace_back(press->event_x, press->event_y);
+            }
+            std::free(e);
+        }
+        return m_presses;
+    }
+
+private:
+    // Every request so far handled: the window is where it was put.
+    void Sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
+    xcb_connection_t* m_c;
+    xcb_window_t m_window { 0 };
+    std::vector<std::pair<int, int>> m_presses;
+};
+
+TEST(Wayland, OneGameOnTheCompositorsOwnScreen)
+{
+    const xtest::Rect work = xtest::WorkArea();
+    const int carTop = work.y + work.height - 11;
+    const int grabY = carTop + 2;
+    e2e::Ruvelka game;
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Form1") != 0; })) << "the car shows";
+    const std::uint32_t car = xtest::FindWindow("Form1");
+    EXPECT_EQ(Shows([&](const Screen& s) { return CarDifferences(s, 200, carTop); }), "")
+        << "the car 200 px in on the bottom rows, cut to its shape";
+
+    {
+        // (0, 0) is outside the car's shape, (8, 2) inside it.
+        WindowBelow below({ 190, carTop - 10, 40, 21 }, xtest::TopLevel(car));
+        xtest::Xdo("mousemove 200 " + std::to_string(carTop) + " click 1");
+        EXPECT_TRUE(WaitFor([&] { return !below.Presses().empty(); }, 3s)) << "a click outside the car's shape reaches the window below";
+        if (!below.Presses().empty()) {
+            EXPECT_EQ(below.Presses()[0], std::make_pair(10, 10));
+        }
+        const auto before = xtest::Stacking();
+        xtest::Xdo("mousemove 208 " + std::to_string(grabY) + " click 3");
+        EXPECT_TRUE(WaitFor([&] { return !e2e::NewWindows(before).empty(); }, 3s)) << "a click on the car is the car's: its menu";
+        EXPECT_EQ(below.Presses().size(), 1U) << "and not the window's below";
+        xtest::Xdo("key Escape");
+        EXPECT_TRUE(WaitFor([&] { return e2e::NewWindows(before).empty(); }, 3s));
+    }
+
+    // Two turns, let go at 100 and at 110 pixels: the balloon of each, then
+    // the two parked cars with the desktop between them.
+    e2e::Oracle oracle(xtest::ScreenRect().width, work.y + work.height);
+    const int releases[] = { 100, 110 };
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE(turn);
+        const int left = releases[turn - 1];
+        ASSERT_EQ(oracle.Launch(left), e2e::ParkOutcome::KeepPlaying);
+        e2e::Drag(208, grabY, { { 150, grabY }, { left + 8, grabY } });
+        std::uint32_t balloon = 0;
+        ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 15s)) << "the balloon";
+        const xtest::Rect where = xtest::Geometry(xtest::TopLevel(balloon));
+        EXPECT_EQ(where.x, oracle.ParkedPx(turn) + 10) << "the tail's tip just above the parked car";
+        EXPECT_EQ(where.y + where.height, carTop);
+        EXPECT_EQ(Shows([&](const Screen& s) { return BalloonDifferences(s, where); }, 2s), "") << "the balloon cut to its shape";
+        ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 5s));
+        EXPECT_EQ(Shows([&](const Screen& s) { return CarDifferences(s, 200, carTop); }), "") << "the car back at its start";
+        for (int k = 1; k <= turn; ++k)
+            EXPECT_EQ(Shows([&](const Screen& s) { return CarDifferences(s, oracle.ParkedPx(k), carTop); }), "")
+                << "parked car " << k;
+    }
+    const int gapLeft = oracle.ParkedPx(2) + 15, gapRight = oracle.ParkedPx(1);
+    ASSERT_LT(gapLeft, gapRight);
+    const Screen screen = Screenshot();
+    for (int x = gapLeft; x < gapRight; ++x)
+        for (int y = carTop; y < carTop + 11; ++y)
+            ASSERT_EQ(screen.At(x, y), DesktopColour) << "between the parked cars at " << x << "," << y;
+
+    xtest::RequestClose(car);
+    EXPECT_EQ(game.Status(5s), 0);
+}
+
+} // namespace
