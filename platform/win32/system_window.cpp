@@ -4,6 +4,7 @@
 
 #include "platform/win32/event_loop.h"
 #include "platform/win32/move_loop.h"
+#include "platform/win32/on_screen.h"
 #include "platform/win32/region.h"
 #include "platform/win32/units.h"
 
@@ -160,6 +161,30 @@ void SystemWindow::Place(const Placement& p)
     const Point at = p.position.value_or(Point {});
     const Size size = p.size.value_or(Size {});
     SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags);
+    if (!IsChild() && (p.show || p.stacking != Placement::Stacking::Keep) && ::IsWindowVisible(m_native))
+        AwaitDisplay();
+}
+
+bool SystemWindow::AwaitsDisplay()
+{
+    if (!m_shownAt)
+        return false;
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    if (now - *m_shownAt > milliseconds(250) || !::IsWindowVisible(m_native)) {
+        m_shownAt.reset();
+        return false;
+    }
+    // Seen twice, a moment apart: the screen is read on a connection of
+    // its own, which may be answered before what the system asked of the
+    // window just before has been done.
+    if (!ShowsOnScreen(m_native))
+        m_seenAt.reset();
+    else if (!m_seenAt)
+        m_seenAt = now;
+    else if (now - *m_seenAt >= milliseconds(20))
+        m_shownAt.reset();
+    return m_shownAt.has_value();
 }
 
 bool SystemWindow::IsShown() const { return ::IsWindowVisible(m_native) != 0; }
@@ -168,13 +193,7 @@ void SystemWindow::Hide() { ::ShowWindow(m_native, SW_HIDE); }
 
 void SystemWindow::RunModal()
 {
-    // Application modal: the other windows take no input until it closes.
-    std::vector<::HWND> disabled;
-    for (SystemWindow* other : TopLevel())
-        if (other != this && ::IsWindowEnabled(other->m_native)) {
-            ::EnableWindow(other->m_native, win32::FALSE);
-            disabled.push_back(other->m_native);
-        }
+    const OthersDisabled modal(this);
     ::ShowWindow(m_native, SW_SHOW);
     ::SetForegroundWindow(m_native);
     ::SetFocus(m_native);
@@ -192,7 +211,20 @@ void SystemWindow::RunModal()
         if (outerDestroyed)
             *outerDestroyed = true;
     }
-    for (::HWND h : disabled)
+}
+
+OthersDisabled::OthersDisabled(const SystemWindow* except)
+{
+    for (SystemWindow* other : SystemWindow::TopLevel())
+        if (other != except && ::IsWindowEnabled(other->Native())) {
+            ::EnableWindow(other->Native(), win32::FALSE);
+            m_disabled.push_back(other->Native());
+        }
+}
+
+OthersDisabled::~OthersDisabled()
+{
+    for (::HWND h : m_disabled)
         if (::IsWindow(h))
             ::EnableWindow(h, win32::TRUE);
 }

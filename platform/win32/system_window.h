@@ -9,7 +9,9 @@
 #include "platform/win32/overlay.h"
 #include "platform/win32/dib_surface.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace forms::backend {
@@ -37,6 +39,18 @@ public:
     void SetIcon(::HICON icon);
     void SetCursor(::HCURSOR cursor) { m_cursor = cursor; }
     bool PressDefault() const { return m_buttons.PressDefault(); }
+    // Shown a moment ago, and the screen does not show it yet: a window
+    // manager has still to map it. False once it shows, or when it has not
+    // after a quarter of a second (it may lie under another program's).
+    bool AwaitsDisplay();
+    // It may not show for a moment: shown, raised, or activated (wine hands
+    // a window that takes the foreground to the window manager, which maps
+    // it anew, and may map it anew when it is raised).
+    void AwaitDisplay()
+    {
+        m_shownAt = std::chrono::steady_clock::now();
+        m_seenAt.reset();
+    }
 
     // backend::Window on the system's calls; every position and size is
     // the factor times the layer's.
@@ -77,10 +91,27 @@ private:
     Overlay m_overlay;
     Buttons m_buttons;
     ::HCURSOR m_cursor { nullptr };
+    // When it was last shown, until the screen shows it; and since when the
+    // screen has shown it.
+    std::optional<std::chrono::steady_clock::time_point> m_shownAt;
+    std::optional<std::chrono::steady_clock::time_point> m_seenAt;
     // Set while a modal loop runs on this window: it ends when cleared.
     bool* m_modalRunning { nullptr };
     // Set while any loop of this window runs: told when the window goes.
     bool* m_destroyed { nullptr };
+};
+
+// Application modal while it lives: the program's top-level windows but one
+// take no input, and get it back after.
+class OthersDisabled {
+public:
+    explicit OthersDisabled(const SystemWindow* except);
+    ~OthersDisabled();
+    OthersDisabled(const OthersDisabled&) = delete;
+    OthersDisabled& operator=(const OthersDisabled&) = delete;
+
+private:
+    std::vector<::HWND> m_disabled;
 };
 
 } // namespace forms::backend

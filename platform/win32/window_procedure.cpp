@@ -32,6 +32,10 @@ namespace forms::backend {
     case WM_SIZE:
         m_surface->FitWindow();
         return 0;
+    case WM_WINDOWPOSCHANGED:
+        if (!IsChild() && (reinterpret_cast<const ::WINDOWPOS*>(lParam)->flags & win32::SWP_SHOWWINDOW))
+            AwaitDisplay();
+        break;
     case WM_LBUTTONDOWN: Press(vbLeftButton, wParam, lParam); return 0;
     case WM_RBUTTONDOWN: Press(vbRightButton, wParam, lParam); return 0;
     case WM_MBUTTONDOWN: Press(vbMiddleButton, wParam, lParam); return 0;

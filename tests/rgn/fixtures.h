@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fixtures {
 
@@ -209,6 +210,27 @@ inline const std::string Balloon30 =
     ".BwwwBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB......\n"
     "BwwBB........................................\n"
     "BBB..........................................\n";
+
+// A grid's rows, without their line ends.
+inline std::vector<std::string> Rows(const std::string& grid)
+{
+    std::vector<std::string> rows;
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = grid.find('\n', at)) != std::string::npos; at = nl + 1)
+        rows.push_back(grid.substr(at, nl - at));
+    return rows;
+}
+
+// The frame of a direction-0 balloon for a text n pixels wide: the 30-pixel
+// example's left 8 and right 7 columns, with n body columns between. 'B'
+// black, 'w' white, '.' the desktop.
+inline std::vector<std::string> BalloonFrame(int n)
+{
+    std::vector<std::string> out;
+    for (const std::string& row : Rows(Balloon30))
+        out.push_back(row.substr(0, 8) + std::string(static_cast<std::size_t>(n), row[20]) + row.substr(38));
+    return out;
+}
 
 // The colour of a letter of the car picture, as 0xRRGGBB.
 inline std::uint32_t LetterColour(char letter)

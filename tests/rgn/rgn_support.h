@@ -52,25 +52,8 @@ inline PixelSet ShapePixels(int id, int dx, int dy)
     return out;
 }
 
-inline std::vector<std::string> Rows(const std::string& grid)
-{
-    std::vector<std::string> rows;
-    std::size_t at = 0;
-    for (std::size_t nl; (nl = grid.find('\n', at)) != std::string::npos; at = nl + 1)
-        rows.push_back(grid.substr(at, nl - at));
-    return rows;
-}
-
-// The frame of a direction-0 balloon for a text n pixels wide: the 30-pixel
-// example's left 8 and right 7 columns, with n body columns between. 'B'
-// black, 'w' white, '.' the desktop.
-inline std::vector<std::string> BalloonFrame(int n)
-{
-    std::vector<std::string> out;
-    for (const std::string& row : Rows(fixtures::Balloon30))
-        out.push_back(row.substr(0, 8) + std::string(static_cast<std::size_t>(n), row[20]) + row.substr(38));
-    return out;
-}
+using fixtures::BalloonFrame;
+using fixtures::Rows;
 
 inline std::vector<std::string> Mirror(std::vector<std::string> rows)
 {
