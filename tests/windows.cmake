@@ -114,6 +114,15 @@ if(TARGET ruvelka)
   add_wine_test(e2e_managed_openbox PROGRAM ${RUVELKA_HOST_E2E} VARIANT managed WM openbox BACKGROUND "#336699"
     ARGS --gtest_filter=GameTest.TurnsParkShowThePointsAndBringTheCarBack:GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage:Game.DialogsAskForWhatTheirStylesSay)
   set_property(TEST e2e_managed_openbox APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  # wine's own shell, its taskbar read from beside the game on its desktop.
+  if(TARGET win_support)
+    add_executable(shell_tests e2e/shell_test.cpp)
+    target_link_libraries(shell_tests PRIVATE win_support GTest::gtest_main)
+    target_compile_definitions(shell_tests PRIVATE "RUVELKA_PROGRAM=L\"Z:$<TARGET_FILE:ruvelka>\"")
+    add_dependencies(shell_tests ruvelka)
+    windows_program(shell_tests)
+    add_wine_test(shell SUITE shell_tests VARIANT shell)
+  endif()
   include(packaging/windows.cmake)
 endif()
 
