@@ -3,6 +3,11 @@
 // window (destroying the object destroys it) and tells the layer, through
 // its WindowEvents, of presses and close requests. Positions are in forms
 // pixels; only the calls to the system use device pixels.
+//
+// A borderless top-level window without child windows whose shape shows less
+// than half of it is only as large, for the system, as the box of what its
+// shape shows (the native-extent cut): a screen-wide lane of a few cars costs
+// no screen-sized window surface. The window the layer sees stays whole.
 #pragma once
 
 #include "platform/win32/buttons.h"
@@ -82,12 +87,22 @@ private:
     void Press(int button, ::WPARAM keys, ::LPARAM position);
     bool IsChild() const { return m_child; }
     void SetPos(::HWND after, int x, int y, int cx, int cy, ::UINT flags);
+    // The system's window and shape follow m_shape and the window's place.
+    void ApplyShape();
+    bool MayCut() const;
+    // Where the system's window starts in the window the layer sees.
+    Point NativeOrigin() const { return m_cut ? Point { m_cut->x, m_cut->y } : Point {}; }
 
     ::HWND m_native { nullptr };
     bool m_alive { false }; // the system window exists
     bool m_child;
     WindowEvents& m_events;
     std::unique_ptr<DibSurface> m_surface;
+    OwnedRegion m_shape; // the layer's shape, forms pixels; null: none
+    // The system's window's part of the window, when it is not all of it;
+    // the window's place and size are then kept in m_whole.
+    std::optional<Rect> m_cut;
+    Rect m_whole;
     Overlay m_overlay;
     Buttons m_buttons;
     ::HCURSOR m_cursor { nullptr };
