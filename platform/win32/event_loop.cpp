@@ -85,8 +85,10 @@ void ProcessEvents()
     // A window manager maps a window just shown when it gets to it; what was
     // painted before shows once the system has handled that map. Wait for
     // it, a little, handling events, rather than leave the window blank
-    // while the caller blocks.
-    while (AnyAwaitsDisplay()) {
+    // while the caller blocks; a handler that shows windows again and again
+    // does not make the wait longer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (std::chrono::steady_clock::now() < deadline && AnyAwaitsDisplay()) {
         ::MsgWaitForMultipleObjectsEx(0, nullptr, 5, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         Pump();
     }

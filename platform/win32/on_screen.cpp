@@ -60,7 +60,13 @@ bool ShowsOnScreen(::HWND window)
     if (::IsRectEmpty(&box))
         return true;
     const int width = box.right - box.left, height = box.bottom - box.top;
-    const Bitmap own(width, height), shown(width, height);
+    Bitmap own, shown;
+    try {
+        own = Bitmap(width, height);
+        shown = Bitmap(width, height);
+    } catch (const RuntimeError&) {
+        return true; // no memory to tell by: no reason to wait
+    }
     ::HDC windowDc = ::GetDC(window);
     ::HDC screenDc = ::GetDC(nullptr);
     const bool read = windowDc && screenDc &&

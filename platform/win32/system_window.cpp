@@ -273,14 +273,15 @@ void SystemWindow::SetTitle(const std::string& title)
 
 void SystemWindow::SetShape(const Region* shape)
 {
-    m_shape.reset();
+    OwnedRegion copy;
     if (shape) {
-        m_shape = MakeRegion({});
-        if (!m_shape || CombineRegion(*m_shape, *shape, nullptr, win32::RGN_COPY) == win32::ERROR) {
+        copy = MakeRegion({});
+        if (!copy || CombineRegion(*copy, *shape, nullptr, win32::RGN_COPY) == win32::ERROR) {
             ReportFailure("copying a window's shape");
-            return; // the old shape stays on the window
+            return; // the old shape stays
         }
     }
+    m_shape = std::move(copy);
     ApplyShape();
 }
 
