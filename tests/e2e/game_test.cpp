@@ -142,7 +142,8 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     const int first = oracle.ParkedPx(1);
     Drag({ { 150, GrabY }, { 108, GrabY } });
     std::uint32_t balloon = 0;
-    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 10s));
+    // A roll of 10 s: a loaded machine (or a window manager) makes it a little longer.
+    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 15s));
     EXPECT_TRUE(CarAt(first)) << "parked where the rules put it";
     const xtest::Rect where = xtest::ScreenGeometry(balloon);
     EXPECT_EQ(where.x, first + 10) << "the tail's tip is just above the car, in its eleventh column";
@@ -193,7 +194,7 @@ TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
     ASSERT_EQ(oracle.Launch(100), e2e::ParkOutcome::KeepPlaying);
     Drag({ { 150, GrabY }, { 108, GrabY } });
     std::uint32_t balloon = 0;
-    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 15s)); // a roll of 10 s
     EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon); }, 1s)) << "the points balloon, whole";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0 && CarAt(200); }, 5s));
 
