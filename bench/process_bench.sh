@@ -59,6 +59,7 @@ bin=build/release
 game=${RUVELKA:-$bin/ruvelka}
 minimal=$bin/bench/minimal_qt
 probe() { "$bin/bench/probe" "$@"; }
+source bench/turns.sh
 y=$((work - 9))
 
 # CPU of all threads (ns), wakeups of all threads, and memory (kB).
@@ -121,25 +122,6 @@ memory() { # label pid name
   report "server pixmap bytes, $1" "$(pixmaps "$3")"
 }
 
-# Where to let go of the car (pixels) so that it parks as close as it can at
-# or left of `target`: the game's own rules at 15 twips per pixel, positions
-# realised in whole pixels. Prints the drop position and the moving ticks.
-drop_for() {
-  awk -v target="$1" 'BEGIN {
-    for (L = 199; L >= -8; L--) {
-      left = L * 15; speed = 3000 - left; ticks = 0
-      while (speed > 0) {
-        pos = (left + speed / 20) / 15; speed -= 15; ticks++
-        px = int(pos); if (pos - px > 0.5 || (pos - px == 0.5 && px % 2 == 1)) px++
-        left = px * 15
-      }
-      if (left / 15 > target) break
-      best = L; bestTicks = ticks
-    }
-    print best, bestTicks
-  }'
-}
-
 # The references for a tick, each moving one shaped window every 50 ms for 4 s:
 # the minimal Qt program (QWidget::move, as any Qt program does) and the
 # same with plain xcb calls on one thread (the floor under a tick).
@@ -166,8 +148,7 @@ for program in "$minimal" "$game"; do
     for car in 1 2 3 4 5 6 7 8; do
       # 25 pixels apart at most: never closer than the contact distance, and
       # the points stay above 0, so the game goes on after the eighth car.
-      read -r at ticks < <(drop_for $((1000 - 25 * (car - 1))))
-      xdotool mousemove 208 $y mousedown 1 sleep 0.05 mousemove 150 $y sleep 0.05 mousemove $((at + 8)) $y mouseup 1
+      ticks=$(play_turn $((1000 - 25 * (car - 1))) $y)
       released=$(now)
       # The middle of the roll: from 0.2 s after the release to three ticks before the park.
       sleep 0.2; t1=$(now); r1=$(cpu $pid)

@@ -9,6 +9,10 @@ add_desktop_test(platform SUITE platform_tests WORKAREA)
 
 # Whole blocks of screen pixels at every density: what the library and the
 # about box draw, the 96 DPI pictures block for block.
+# What the system holds for a shaped window: no more than its shape shows.
+add_desktop_suite(native_extent_tests SOURCES platform/native_extent_test.cpp LIBS ruvelka_platform)
+add_desktop_test(native_extent SUITE native_extent_tests)
+
 add_desktop_suite(density_tests SOURCES platform/scale_test.cpp LIBS ruvelka_game)
 foreach(dpi 100 120 144 168 192 216)
   add_desktop_test(platform_at_${dpi}_dpi SUITE density_tests DPI ${dpi} BACKGROUND "#336699")

@@ -13,33 +13,44 @@ function(windows_program target)
   set_property(GLOBAL APPEND PROPERTY RUVELKA_WINDOWS_PROGRAMS ${target})
 endfunction()
 
-# The prefix for one DPI, made once per build directory before the tests that use it.
-function(wine_prefix_fixture dpi)
-  if(NOT TEST make_wine_prefix_${dpi})
-    add_test(NAME make_wine_prefix_${dpi}
-      COMMAND ${WITH_X} -- ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_prefix.sh ${WINE_DIR} ${dpi})
-    set_tests_properties(make_wine_prefix_${dpi} PROPERTIES FIXTURES_SETUP wine_prefix_${dpi} TIMEOUT 300)
+# The prefix for one DPI (and variant, tests/support/wine_prefix_VARIANT.reg),
+# made once per build directory before the tests that use it.
+function(wine_prefix_fixture dpi variant)
+  set(fixture wine_prefix_${dpi})
+  if(variant)
+    string(APPEND fixture _${variant})
   endif()
+  if(NOT TEST make_${fixture})
+    add_test(NAME make_${fixture}
+      COMMAND ${WITH_X} -- ${CMAKE_CURRENT_SOURCE_DIR}/support/wine_prefix.sh ${WINE_DIR} ${dpi} ${variant})
+    set_tests_properties(make_${fixture} PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 300)
+  endif()
+  set(WINE_PREFIX_FIXTURE ${fixture} PARENT_SCOPE)
 endfunction()
 
 # Runs a test under wine on a server set up as x_server names it, in a copy
-# of the DPI's prefix. SUITE is a Windows test program; PROGRAM is a program
-# of this side, which names wine itself where it starts a Windows program.
+# of the DPI's prefix (VARIANT: of that variant of it). SUITE is a Windows
+# test program; PROGRAM is a program of this side, which names wine itself
+# where it starts a Windows program; ARGS follow either.
 function(add_wine_test name)
-  cmake_parse_arguments(ARG "" "SUITE;PROGRAM" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "SUITE;PROGRAM;VARIANT" "ARGS" ${ARGN})
   x_server(X ${ARG_UNPARSED_ARGUMENTS})
   if(ARG_SUITE)
     set(command ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${ARG_SUITE}>)
   else()
     set(command ${ARG_PROGRAM})
   endif()
-  wine_prefix_fixture(${X_DPI})
+  set(variant)
+  if(ARG_VARIANT)
+    set(variant --variant ${ARG_VARIANT})
+  endif()
+  wine_prefix_fixture(${X_DPI} "${ARG_VARIANT}")
   add_test(NAME ${name}
-    COMMAND ${WITH_WINE} --wine-dir ${WINE_DIR} --limit ${WINE_LIMIT} ${X_ARGS} -- ${command})
+    COMMAND ${WITH_WINE} --wine-dir ${WINE_DIR} --limit ${WINE_LIMIT} ${variant} ${X_ARGS} -- ${command} ${ARG_ARGS})
   math(EXPR timeout "${WINE_LIMIT} + 60")
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${X_ENV}"
-    FIXTURES_REQUIRED wine_prefix_${X_DPI}
+    FIXTURES_REQUIRED ${WINE_PREFIX_FIXTURE}
     TIMEOUT ${timeout})
 endfunction()
 
@@ -97,6 +108,21 @@ if(TARGET ruvelka)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
       "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
   endforeach()
+  # wine as a player has it: its default mode, with a window manager that
+  # maps, frames and places what wine leaves to it. The balloons and the
+  # dialogs, which a manager handles differently from the test prefix.
+  add_wine_test(e2e_managed_openbox PROGRAM ${RUVELKA_HOST_E2E} VARIANT managed WM openbox BACKGROUND "#336699"
+    ARGS --gtest_filter=GameTest.TurnsParkShowThePointsAndBringTheCarBack:GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage:Game.DialogsAskForWhatTheirStylesSay)
+  set_property(TEST e2e_managed_openbox APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  # wine's own shell, its taskbar read from beside the game on its desktop.
+  if(TARGET win_support)
+    add_executable(shell_tests e2e/shell_test.cpp)
+    target_link_libraries(shell_tests PRIVATE win_support GTest::gtest_main)
+    target_compile_definitions(shell_tests PRIVATE "RUVELKA_PROGRAM=L\"Z:$<TARGET_FILE:ruvelka>\"")
+    add_dependencies(shell_tests ruvelka)
+    windows_program(shell_tests)
+    add_wine_test(shell SUITE shell_tests VARIANT shell)
+  endif()
   include(packaging/windows.cmake)
 endif()
 

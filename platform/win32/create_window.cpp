@@ -1,8 +1,9 @@
 // A form's design as a system window: the styles of each kind, its size
 // and place in device pixels, its icon and cursor; and a picture box as a
-// child of its form. A borderless window without a taskbar button is a tool
-// window; one with a caption keeps its look and loses the button through
-// the hidden owner window.
+// child of its form. A window without a taskbar button is owned by the
+// hidden owner window, which every shell reads as "not a window of its own";
+// a borderless one is a tool window too (no Alt+Tab entry), a style some
+// shells ignore.
 #include "platform/win32/helper_windows.h"
 #include "platform/win32/pictures.h"
 #include "platform/win32/units.h"
@@ -31,8 +32,7 @@ SystemWindow::Style StyleOf(const WindowDesign& design)
         style.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
         break;
     }
-    const bool captioned = design.kind == WindowKind::Dialog || design.kind == WindowKind::Sizable;
-    if (captioned && !design.showInTaskbar)
+    if (design.kind == WindowKind::Band || !design.showInTaskbar)
         style.parent = HelperWindows::OwnerWindow();
     return style;
 }

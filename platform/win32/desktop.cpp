@@ -1,5 +1,6 @@
 // The screen, the work area, the caption's height and the foreground, in
 // forms pixels and native ids.
+#include "platform/win32/system_window.h"
 #include "platform/win32/units.h"
 
 #include <algorithm>
@@ -44,7 +45,11 @@ std::uint32_t ForegroundWindow()
 bool SetForegroundWindow(std::uint32_t native)
 {
     ::HWND window = HandleOf(native);
-    return native != 0 && ::IsWindow(window) && ::SetForegroundWindow(window);
+    if (native == 0 || !::IsWindow(window) || !::SetForegroundWindow(window))
+        return false;
+    if (SystemWindow* ours = SystemWindow::Of(window))
+        ours->AwaitDisplay();
+    return true;
 }
 
 void ReleaseCapture()

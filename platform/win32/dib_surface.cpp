@@ -10,9 +10,9 @@
 
 namespace forms::backend {
 
-DibSurface::DibSurface(::HWND window, Colour clearColour) : m_window(window), m_clearColour(clearColour)
+DibSurface::DibSurface(::HWND window, Size size, Colour clearColour) : m_window(window), m_clearColour(clearColour)
 {
-    FitWindow();
+    Resize(size);
 }
 
 DibSurface::~DibSurface()
@@ -21,41 +21,57 @@ DibSurface::~DibSurface()
         ::DeleteObject(m_clip);
 }
 
-void DibSurface::FitWindow()
+void DibSurface::Resize(Size size)
 {
-    ::RECT client {};
-    ::GetClientRect(m_window, &client);
-    const int width = std::max(1, FromDevice(client.right));
-    const int height = std::max(1, FromDevice(client.bottom));
-    if (width == m_width && height == m_height)
+    m_width = std::max(1, size.width);
+    m_height = std::max(1, size.height);
+    // What falls outside goes: a later growth shows the clear colour there.
+    const ::RECT all { 0, 0, m_width, m_height };
+    ::RECT kept {};
+    ::IntersectRect(&kept, &m_drawn, &all);
+    if (::EqualRect(&kept, &m_drawn))
         return;
-    m_width = width;
-    m_height = height;
-    if (m_image.IsNull())
-        return; // still only a colour
-    Bitmap next(width, height);
-    FillColour(next.Dc(), ::RECT { 0, 0, width, height }, m_clearColour);
-    ::BitBlt(next.Dc(), 0, 0, std::min(width, m_image.Width()), std::min(height, m_image.Height()), m_image.Dc(), 0, 0,
+    if (::IsRectEmpty(&kept)) {
+        m_image = Bitmap();
+        m_drawn = {};
+        return;
+    }
+    Bitmap next(kept.right - kept.left, kept.bottom - kept.top);
+    ::BitBlt(next.Dc(), 0, 0, next.Width(), next.Height(), m_image.Dc(), kept.left - m_drawn.left, kept.top - m_drawn.top,
              win32::SRCCOPY);
     m_image = std::move(next);
+    m_drawn = kept;
+}
+
+void DibSurface::Cover(const ::RECT& reach)
+{
+    ::RECT wanted {};
+    ::UnionRect(&wanted, &m_drawn, &reach);
+    if (::EqualRect(&wanted, &m_drawn))
+        return;
+    Bitmap next(wanted.right - wanted.left, wanted.bottom - wanted.top);
+    FillColour(next.Dc(), ::RECT { 0, 0, next.Width(), next.Height() }, m_clearColour);
+    if (!m_image.IsNull())
+        ::BitBlt(next.Dc(), m_drawn.left - wanted.left, m_drawn.top - wanted.top, m_image.Width(), m_image.Height(),
+                 m_image.Dc(), 0, 0, win32::SRCCOPY);
+    m_image = std::move(next);
+    m_drawn = wanted;
 }
 
 void DibSurface::CopyTo(::HDC dc, const ::RECT& area) const
 {
-    if (m_image.IsNull())
+    ::RECT inside {};
+    if (!::IntersectRect(&inside, &area, &m_drawn) || !::EqualRect(&inside, &area))
         FillColour(dc, area, m_clearColour);
-    else
-        ::BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, m_image.Dc(), area.left,
-                 area.top, win32::SRCCOPY);
+    if (!::IsRectEmpty(&inside))
+        ::BitBlt(dc, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top, m_image.Dc(),
+                 inside.left - m_drawn.left, inside.top - m_drawn.top, win32::SRCCOPY);
 }
 
 void DibSurface::Clear(Colour colour)
 {
-    // A pass over a possibly screen-sized image: none when it is only a
-    // colour, or already clear in this one.
-    if (!m_image.IsNull() && !(m_clean && m_clearColour == colour))
-        FillColour(m_image.Dc(), ::RECT { 0, 0, m_image.Width(), m_image.Height() }, colour);
-    m_clean = true;
+    m_image = Bitmap();
+    m_drawn = {};
     m_clearColour = colour;
     ::InvalidateRect(m_window, nullptr, win32::FALSE);
 }
@@ -90,13 +106,18 @@ bool DibSurface::Reaches(const Rect& target) const
 
 void DibSurface::FillRect(const Rect& area, Colour colour)
 {
-    Painter p(*this);
-    FillColour(p.Dc(), ::RECT { area.x, area.y, area.Right(), area.Bottom() }, colour);
+    const ::RECT r { area.x, area.y, area.Right(), area.Bottom() };
+    Painter p(*this, r);
+    if (p.Dc())
+        FillColour(p.Dc(), r, colour);
 }
 
 void DibSurface::DrawLine(Point from, Point to, Colour colour)
 {
-    Painter p(*this);
+    Painter p(*this, ::RECT { std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
+                              std::max(from.y, to.y) + 1 });
+    if (!p.Dc())
+        return;
     ::HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
     if (!pen) {
         ReportFailure("CreatePen");
@@ -112,7 +133,13 @@ void DibSurface::DrawLine(Point from, Point to, Colour colour)
 
 void DibSurface::DrawText(Point at, const std::string& text, const FontSpec& font, Colour colour)
 {
-    Painter p(*this);
+    // A glyph may reach past its advance and below its line: a margin of
+    // the font's size on each side holds what any font draws.
+    const TextSize size = MeasureText(font, text);
+    const int margin = std::max(1, font.pixels);
+    Painter p(*this, ::RECT { at.x - margin, at.y - margin, at.x + size.width + margin, at.y + size.height + margin });
+    if (!p.Dc())
+        return;
     ::SelectObject(p.Dc(), Fonts::Of(font));
     ::SetBkMode(p.Dc(), TRANSPARENT);
     ::SetTextColor(p.Dc(), colour);
@@ -123,7 +150,9 @@ void DibSurface::DrawText(Point at, const std::string& text, const FontSpec& fon
 void DibSurface::DrawPicture(Point at, const Picture& picture, bool opaque)
 {
     const Bitmap& bitmap = Pictures::BitmapOf(picture);
-    Painter p(*this);
+    Painter p(*this, ::RECT { at.x, at.y, at.x + bitmap.Width(), at.y + bitmap.Height() });
+    if (!p.Dc())
+        return;
     if (opaque) {
         ::BitBlt(p.Dc(), at.x, at.y, bitmap.Width(), bitmap.Height(), bitmap.Dc(), 0, 0, win32::SRCCOPY);
     } else {
@@ -135,7 +164,11 @@ void DibSurface::DrawPicture(Point at, const Picture& picture, bool opaque)
 
 void DibSurface::FillRegion(const Region& region, Colour colour)
 {
-    Painter p(*this);
+    ::RECT box {};
+    ::GetRgnBox(region.Handle(), &box);
+    Painter p(*this, box);
+    if (!p.Dc())
+        return;
     ::HBRUSH solid = ::CreateSolidBrush(colour);
     if (!solid) {
         ReportFailure("CreateSolidBrush");
@@ -145,23 +178,38 @@ void DibSurface::FillRegion(const Region& region, Colour colour)
     ::DeleteObject(solid);
 }
 
-Bitmap& DibSurface::DrawOn()
+DibSurface::Painter::Painter(DibSurface& surface, ::RECT reach) : m_surface(surface)
 {
-    if (m_image.IsNull() || m_image.Width() != m_width || m_image.Height() != m_height) {
-        m_image = Bitmap(m_width, m_height);
-        FillColour(m_image.Dc(), ::RECT { 0, 0, m_width, m_height }, m_clearColour);
+    const ::RECT all { 0, 0, surface.m_width, surface.m_height };
+    ::RECT clipBox = all;
+    if (surface.m_clip)
+        ::GetRgnBox(surface.m_clip, &clipBox);
+    if (!::IntersectRect(&reach, &reach, &all) || !::IntersectRect(&reach, &reach, &clipBox))
+        return;
+    surface.Cover(reach);
+    m_dc = surface.m_image.Dc();
+    m_saved = ::SaveDC(m_dc);
+    // The window's coordinates on the image; a clip region is in the image's own.
+    const ::RECT& at = surface.m_drawn;
+    ::SetViewportOrgEx(m_dc, -at.left, -at.top, nullptr);
+    if (surface.m_clip) {
+        ::HRGN clip = ::CreateRectRgn(0, 0, 0, 0);
+        if (clip && ::CombineRgn(clip, surface.m_clip, nullptr, win32::RGN_COPY) != win32::ERROR) {
+            ::OffsetRgn(clip, -at.left, -at.top);
+            ::SelectClipRgn(m_dc, clip);
+        } else {
+            ReportFailure("copying a clip region");
+            ::IntersectClipRect(m_dc, 0, 0, 0, 0); // drawing outside the clip would be worse than none
+        }
+        if (clip)
+            ::DeleteObject(clip);
     }
-    m_clean = false;
-    return m_image;
-}
-
-DibSurface::Painter::Painter(DibSurface& surface) : m_surface(surface), m_dc(surface.DrawOn().Dc()), m_saved(::SaveDC(m_dc))
-{
-    ::SelectClipRgn(m_dc, surface.m_clip);
 }
 
 DibSurface::Painter::~Painter()
 {
+    if (!m_dc)
+        return;
     ::GdiFlush(); // the DIB's bits are read directly afterwards
     ::RestoreDC(m_dc, m_saved);
     ::InvalidateRect(m_surface.m_window, nullptr, win32::FALSE);

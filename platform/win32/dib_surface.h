@@ -1,13 +1,14 @@
 // The drawing of one window: what the drawing calls change and the paint
 // shows, in forms pixels.
 //
-// The backing image is a DIB section of the window's client size in forms
-// pixels; the paint enlarges it by the whole factor without smoothing, so
-// every forms pixel of the drawing, text included, is a square block of whole
-// device pixels. A drawing that holds nothing but its clear colour is kept as
-// that colour alone (no image) until something is drawn: a screen-wide lane
-// costs nothing until a car parks. Drawing goes only through a Painter, which
-// selects the clip and schedules the window's repaint when it ends.
+// The drawing is the window's client size, but only the part drawn since the
+// last clear is held: one DIB section over the bounding box of what was
+// drawn, grown as drawing reaches further, and the clear colour everywhere
+// else. A screen-wide lane thus holds what its cars cover. The paint enlarges
+// it by the whole factor without smoothing, so every forms pixel of the
+// drawing, text included, is a square block of whole device pixels. Drawing
+// goes only through a Painter, which selects the clip and schedules the
+// window's repaint when it ends.
 #pragma once
 
 #include "platform/win32/bitmap.h"
@@ -16,23 +17,25 @@ namespace forms::backend {
 
 class DibSurface final : public backend::Surface {
 public:
-    DibSurface(::HWND window, Colour clearColour);
+    // `size`: the window's client size, forms pixels.
+    DibSurface(::HWND window, Size size, Colour clearColour);
     ~DibSurface() override;
     DibSurface(const DibSurface&) = delete;
     DibSurface& operator=(const DibSurface&) = delete;
 
-    // Follows the window's client size: the drawing stays at the top-left
+    // The window's new client size: the drawing stays at the top-left
     // corner, what is new has the clear colour.
-    void FitWindow();
+    void Resize(Size size);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    // Copies the drawing's `area` to the same place of `dc`.
+    // Copies the drawing's `area` to the same place of `dc`, whose origin
+    // is the drawing's.
     void CopyTo(::HDC dc, const ::RECT& area) const;
 
     // backend::Surface through the image's memory DC, in forms pixels.
-    void Clear(Colour colour) override;               // the image filled; only the colour while none is made
+    void Clear(Colour colour) override;               // the image let go: only the colour is left
     void SetClip(const Region* clip) override;        // a copy, selected by every Painter
-    bool Reaches(const Rect& target) const override;  // RectInRegion of the clip, inside the image
+    bool Reaches(const Rect& target) const override;  // RectInRegion of the clip, inside the window
     void FillRect(const Rect& area, Colour colour) override;
     void DrawLine(Point from, Point to, Colour colour) override; // LineTo, and SetPixelV for its last pixel
     void DrawText(Point at, const std::string& text, const FontSpec& font, Colour colour) override; // TextOutW, transparent
@@ -40,10 +43,12 @@ public:
     void FillRegion(const Region& region, Colour colour) override; // FillRgn with a solid brush
 
 private:
-    // Draws on the image through its memory DC, clipped; repaints at the end.
+    // Draws on the image through its memory DC in the window's coordinates,
+    // clipped; `reach` holds every pixel the call may change (the image
+    // grows to hold it). Repaints at the end. No DC when it reaches nothing.
     class Painter {
     public:
-        explicit Painter(DibSurface& surface);
+        Painter(DibSurface& surface, ::RECT reach);
         ~Painter();
         Painter(const Painter&) = delete;
         Painter& operator=(const Painter&) = delete;
@@ -51,17 +56,18 @@ private:
 
     private:
         DibSurface& m_surface;
-        ::HDC m_dc;
-        int m_saved;
+        ::HDC m_dc { nullptr };
+        int m_saved { 0 };
     };
 
-    Bitmap& DrawOn(); // the image, made real if it was only a colour
+    // The image grown to hold `reach` (inside the window), the new part clear.
+    void Cover(const ::RECT& reach);
 
     ::HWND m_window;
-    Bitmap m_image;
     int m_width { 1 };
     int m_height { 1 };
-    bool m_clean { true }; // nothing drawn since it was cleared to m_clearColour
+    Bitmap m_image;      // over m_drawn; null while nothing is drawn
+    ::RECT m_drawn {};   // where the image lies in the window
     Colour m_clearColour;
     ::HRGN m_clip { nullptr };
 };

@@ -2,6 +2,8 @@
 // for the one who asked: as soon as the box has set itself up (its
 // WM_INITDIALOG has returned), its texts and buttons are final and no key
 // can have closed it yet. A hook on this thread's window procedures sees it.
+#include "platform/win32/helper_windows.h"
+#include "platform/win32/system_window.h"
 #include "platform/win32/units.h"
 
 #include <optional>
@@ -91,8 +93,13 @@ void MessageBox(const std::string& title, const std::string& text,
     std::optional<BoxReader> reader;
     if (shown)
         reader.emplace(shown);
-    // Application modal, and above the game's own topmost windows, so it can always be answered.
-    if (!::MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(), MB_OK | MB_TASKMODAL | MB_TOPMOST | MB_SETFOREGROUND))
+    // Owned by the hidden window, as the dialogs are: a dialog of the
+    // program to a shell or window manager, with no taskbar entry. The box
+    // then disables only its owner, so it disables the rest itself.
+    const OthersDisabled modal(nullptr);
+    // Above the game's own topmost windows, so it can always be answered.
+    if (!::MessageBoxW(HelperWindows::OwnerWindow(), Wide(text).c_str(), Wide(title).c_str(),
+                       MB_OK | MB_APPLMODAL | MB_TOPMOST | MB_SETFOREGROUND))
         ReportFailure("MessageBoxW");
 }
 

@@ -10,7 +10,7 @@
 
 namespace forms::backend {
 
-void Overlay::Paint(::HWND window, const DibSurface& drawing)
+void Overlay::Paint(::HWND window, const DibSurface& drawing, Point origin)
 {
     ::PAINTSTRUCT ps;
     ::HDC dc = ::BeginPaint(window, &ps);
@@ -20,18 +20,21 @@ void Overlay::Paint(::HWND window, const DibSurface& drawing)
     }
     const int f = Factor();
     const int width = drawing.Width(), height = drawing.Height();
-    ::RECT area { FloorDiv(ps.rcPaint.left, f), FloorDiv(ps.rcPaint.top, f), FromDevice(ps.rcPaint.right),
-                  FromDevice(ps.rcPaint.bottom) };
+    ::RECT area { FloorDiv(ps.rcPaint.left, f) + origin.x, FloorDiv(ps.rcPaint.top, f) + origin.y,
+                  FromDevice(ps.rcPaint.right) + origin.x, FromDevice(ps.rcPaint.bottom) + origin.y };
     const ::RECT all { 0, 0, width, height };
     ::IntersectRect(&area, &area, &all);
     if (::IsRectEmpty(&area)) {
         ::EndPaint(window, &ps);
         return;
     }
-    if (m_compose.Width() != width || m_compose.Height() != height)
-        m_compose = Bitmap(width, height);
+    // Only the part asked for is composed: a bitmap of that size, at its place.
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    if (m_compose.Width() < w || m_compose.Height() < h)
+        m_compose = Bitmap(std::max(w, m_compose.Width()), std::max(h, m_compose.Height()));
     ::HDC out = m_compose.Dc();
     const int saved = ::SaveDC(out);
+    ::SetViewportOrgEx(out, -area.left, -area.top, nullptr);
     ::IntersectClipRect(out, area.left, area.top, area.right, area.bottom);
     drawing.CopyTo(out, area);
     Compose(out, width, height);
@@ -40,11 +43,11 @@ void Overlay::Paint(::HWND window, const DibSurface& drawing)
 
     // Enlarged by the whole factor, nearest pixel: each forms pixel a crisp block.
     ::SetStretchBltMode(dc, COLORONCOLOR);
-    const int w = area.right - area.left, h = area.bottom - area.top;
+    const int x = area.left - origin.x, y = area.top - origin.y;
     if (f == 1)
-        ::BitBlt(dc, area.left, area.top, w, h, out, area.left, area.top, win32::SRCCOPY);
+        ::BitBlt(dc, x, y, w, h, out, 0, 0, win32::SRCCOPY);
     else
-        ::StretchBlt(dc, area.left * f, area.top * f, w * f, h * f, out, area.left, area.top, w, h, win32::SRCCOPY);
+        ::StretchBlt(dc, x * f, y * f, w * f, h * f, out, 0, 0, w, h, win32::SRCCOPY);
     ::EndPaint(window, &ps);
 }
 

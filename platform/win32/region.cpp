@@ -52,12 +52,12 @@ std::vector<::RECT> SystemRects(::HRGN region)
 
 } // namespace
 
-::HRGN Region::DeviceCopy() const
+::HRGN Region::DeviceCopy(Point by) const
 {
     std::vector<::RECT> rects = SystemRects(m_region);
     const int f = Factor();
     for (::RECT& r : rects)
-        r = ::RECT { r.left * f, r.top * f, r.right * f, r.bottom * f };
+        r = ::RECT { (r.left + by.x) * f, (r.top + by.y) * f, (r.right + by.x) * f, (r.bottom + by.y) * f };
     ::HRGN copy = FromRects(rects);
     if (!copy)
         ReportFailure("ExtCreateRegion for a window's shape");

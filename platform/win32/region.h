@@ -17,10 +17,10 @@ public:
 
     ::HRGN Handle() const { return m_region; }
 
-    // The same region, every forms pixel factor x factor device pixels: a
-    // new HRGN for the caller (null, and a line on stderr, when the system
-    // made none).
-    ::HRGN DeviceCopy() const;
+    // The same region moved by `by`, every forms pixel factor x factor
+    // device pixels: a new HRGN for the caller (null, and a line on stderr,
+    // when the system made none).
+    ::HRGN DeviceCopy(Point by = {}) const;
 
 private:
     ::HRGN m_region;

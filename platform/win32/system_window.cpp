@@ -4,6 +4,7 @@
 
 #include "platform/win32/event_loop.h"
 #include "platform/win32/move_loop.h"
+#include "platform/win32/on_screen.h"
 #include "platform/win32/region.h"
 #include "platform/win32/units.h"
 
@@ -50,7 +51,7 @@ SystemWindow::SystemWindow(const Style& style, const ::RECT& r, const std::strin
         throw RuntimeError(7, "Out of memory: the system did not make a window");
     }
     m_alive = true;
-    m_surface = std::make_unique<DibSurface>(m_native, backColor);
+    m_surface = std::make_unique<DibSurface>(m_native, ClientSize(), backColor);
     Live().push_back(this);
 }
 
@@ -102,6 +103,8 @@ std::uint32_t SystemWindow::NativeId() const
 
 Rect SystemWindow::Frame() const
 {
+    if (m_cut)
+        return m_whole;
     ::RECT r {};
     ::GetWindowRect(m_native, &r);
     if (IsChild())
@@ -113,6 +116,8 @@ Rect SystemWindow::Frame() const
 
 Size SystemWindow::ClientSize() const
 {
+    if (m_cut)
+        return Size { m_whole.width, m_whole.height }; // no frame
     ::RECT r {};
     ::GetClientRect(m_native, &r);
     return Size { FromDevice(r.right), FromDevice(r.bottom) };
@@ -122,19 +127,34 @@ void SystemWindow::SetPos(::HWND after, int x, int y, int cx, int cy, ::UINT fla
 {
     if (!::SetWindowPos(m_native, after, x, y, cx, cy, flags))
         ReportFailure("SetWindowPos");
-    if (!(flags & win32::SWP_NOSIZE))
-        m_surface->FitWindow();
+    if (!(flags & win32::SWP_NOSIZE)) {
+        m_surface->Resize(ClientSize());
+        if (m_shape)
+            ApplyShape(); // the shape's share of the window changed
+    }
 }
 
 void SystemWindow::Move(Point frame)
 {
+    if (m_cut) {
+        m_whole.x = frame.x;
+        m_whole.y = frame.y;
+        frame = Point { frame.x + m_cut->x, frame.y + m_cut->y };
+    }
     SetPos(nullptr, ToDevice(frame.x), ToDevice(frame.y), 0, 0, win32::SWP_NOSIZE | win32::SWP_NOZORDER | win32::SWP_NOACTIVATE);
 }
 
 void SystemWindow::Resize(Size frame)
 {
-    SetPos(nullptr, 0, 0, ToDevice(std::max(0, frame.width)), ToDevice(std::max(0, frame.height)),
-           win32::SWP_NOMOVE | win32::SWP_NOZORDER | win32::SWP_NOACTIVATE);
+    frame = Size { std::max(0, frame.width), std::max(0, frame.height) };
+    if (m_cut) {
+        m_whole.width = frame.width;
+        m_whole.height = frame.height;
+        ApplyShape();
+        m_surface->Resize(ClientSize());
+        return;
+    }
+    SetPos(nullptr, 0, 0, ToDevice(frame.width), ToDevice(frame.height), win32::SWP_NOMOVE | win32::SWP_NOZORDER | win32::SWP_NOACTIVATE);
 }
 
 void SystemWindow::Place(const Placement& p)
@@ -157,9 +177,41 @@ void SystemWindow::Place(const Placement& p)
         flags |= win32::SWP_HIDEWINDOW;
     if (!p.activate)
         flags |= win32::SWP_NOACTIVATE;
+    if (m_cut && (p.position || p.size)) {
+        // The place and size are the layer's; the system's window follows the cut.
+        if (p.size)
+            Resize(*p.size);
+        if (p.position)
+            Move(*p.position);
+        flags |= win32::SWP_NOMOVE | win32::SWP_NOSIZE;
+    }
     const Point at = p.position.value_or(Point {});
     const Size size = p.size.value_or(Size {});
     SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags);
+    if (!IsChild() && (p.show || p.stacking != Placement::Stacking::Keep) && ::IsWindowVisible(m_native))
+        AwaitDisplay();
+}
+
+bool SystemWindow::AwaitsDisplay()
+{
+    if (!m_shownAt)
+        return false;
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    if (now - *m_shownAt > milliseconds(250) || !::IsWindowVisible(m_native)) {
+        m_shownAt.reset();
+        return false;
+    }
+    // Seen twice, a moment apart: the screen is read on a connection of
+    // its own, which may be answered before what the system asked of the
+    // window just before has been done.
+    if (!ShowsOnScreen(m_native))
+        m_seenAt.reset();
+    else if (!m_seenAt)
+        m_seenAt = now;
+    else if (now - *m_seenAt >= milliseconds(20))
+        m_shownAt.reset();
+    return m_shownAt.has_value();
 }
 
 bool SystemWindow::IsShown() const { return ::IsWindowVisible(m_native) != 0; }
@@ -168,13 +220,7 @@ void SystemWindow::Hide() { ::ShowWindow(m_native, SW_HIDE); }
 
 void SystemWindow::RunModal()
 {
-    // Application modal: the other windows take no input until it closes.
-    std::vector<::HWND> disabled;
-    for (SystemWindow* other : TopLevel())
-        if (other != this && ::IsWindowEnabled(other->m_native)) {
-            ::EnableWindow(other->m_native, win32::FALSE);
-            disabled.push_back(other->m_native);
-        }
+    const OthersDisabled modal(this);
     ::ShowWindow(m_native, SW_SHOW);
     ::SetForegroundWindow(m_native);
     ::SetFocus(m_native);
@@ -192,7 +238,20 @@ void SystemWindow::RunModal()
         if (outerDestroyed)
             *outerDestroyed = true;
     }
-    for (::HWND h : disabled)
+}
+
+OthersDisabled::OthersDisabled(const SystemWindow* except)
+{
+    for (SystemWindow* other : SystemWindow::TopLevel())
+        if (other != except && ::IsWindowEnabled(other->Native())) {
+            ::EnableWindow(other->Native(), win32::FALSE);
+            m_disabled.push_back(other->Native());
+        }
+}
+
+OthersDisabled::~OthersDisabled()
+{
+    for (::HWND h : m_disabled)
         if (::IsWindow(h))
             ::EnableWindow(h, win32::TRUE);
 }
@@ -214,9 +273,61 @@ void SystemWindow::SetTitle(const std::string& title)
 
 void SystemWindow::SetShape(const Region* shape)
 {
-    ::HRGN device = shape ? shape->DeviceCopy() : nullptr;
-    if (shape && !device)
-        return; // the old shape stays; DeviceCopy said why
+    OwnedRegion copy;
+    if (shape) {
+        copy = MakeRegion({});
+        if (!copy || CombineRegion(*copy, *shape, nullptr, win32::RGN_COPY) == win32::ERROR) {
+            ReportFailure("copying a window's shape");
+            return; // the old shape stays
+        }
+    }
+    m_shape = std::move(copy);
+    ApplyShape();
+}
+
+bool SystemWindow::MayCut() const
+{
+    // Controls are placed in the window's own coordinates, and a frame is
+    // the system's (or a window manager's) to draw whole.
+    return !IsChild() && !(::GetWindowLongW(m_native, GWL_STYLE) & WS_CAPTION) && !::GetWindow(m_native, GW_CHILD);
+}
+
+void SystemWindow::ApplyShape()
+{
+    const Rect whole = Frame();
+    std::optional<Rect> cut;
+    if (m_shape && MayCut()) {
+        // Only where it saves something: a window its shape mostly fills
+        // (the car, a balloon) keeps its own size and place.
+        ::RECT box {};
+        bool known = false; // without it, no cut: better whole than cut wrong
+        if (::HRGN inside = ::CreateRectRgn(0, 0, whole.width, whole.height)) {
+            known = ::CombineRgn(inside, inside, m_shape->Handle(), win32::RGN_AND) != win32::ERROR;
+            ::GetRgnBox(inside, &box);
+            ::DeleteObject(inside);
+        }
+        const long long shown = 1LL * (box.right - box.left) * (box.bottom - box.top);
+        if (known && 2 * shown < 1LL * whole.width * whole.height)
+            cut = ::IsRectEmpty(&box) ? Rect { 0, 0, 1, 1 } // nothing to see: one pixel, cut away
+                                      : Rect { box.left, box.top, box.right - box.left, box.bottom - box.top };
+    }
+    const bool wasCut = m_cut.has_value();
+    m_cut = cut;
+    m_whole = whole;
+    if (cut || wasCut) {
+        const Rect native = cut ? Rect { whole.x + cut->x, whole.y + cut->y, cut->width, cut->height } : whole;
+        if (!::SetWindowPos(m_native, nullptr, ToDevice(native.x), ToDevice(native.y), ToDevice(native.width),
+                            ToDevice(native.height), win32::SWP_NOZORDER | win32::SWP_NOACTIVATE))
+            ReportFailure("SetWindowPos");
+        ::InvalidateRect(m_native, nullptr, win32::FALSE);
+    }
+    ::HRGN device = nullptr;
+    if (m_shape) {
+        const Point origin = NativeOrigin();
+        device = m_shape->DeviceCopy(Point { -origin.x, -origin.y });
+        if (!device)
+            return; // the old shape stays; DeviceCopy said why
+    }
     // On success the system owns the copy; otherwise it is still ours.
     if (!::SetWindowRgn(m_native, device, win32::TRUE)) {
         ReportFailure("SetWindowRgn");

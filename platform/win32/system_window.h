@@ -3,13 +3,20 @@
 // window (destroying the object destroys it) and tells the layer, through
 // its WindowEvents, of presses and close requests. Positions are in forms
 // pixels; only the calls to the system use device pixels.
+//
+// A borderless top-level window without child windows whose shape shows less
+// than half of it is only as large, for the system, as the box of what its
+// shape shows (the native-extent cut): a screen-wide lane of a few cars costs
+// no screen-sized window surface. The window the layer sees stays whole.
 #pragma once
 
 #include "platform/win32/buttons.h"
 #include "platform/win32/overlay.h"
 #include "platform/win32/dib_surface.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace forms::backend {
@@ -37,6 +44,18 @@ public:
     void SetIcon(::HICON icon);
     void SetCursor(::HCURSOR cursor) { m_cursor = cursor; }
     bool PressDefault() const { return m_buttons.PressDefault(); }
+    // Shown a moment ago, and the screen does not show it yet: a window
+    // manager has still to map it. False once it shows, or when it has not
+    // after a quarter of a second (it may lie under another program's).
+    bool AwaitsDisplay();
+    // It may not show for a moment: shown, raised, or activated (wine hands
+    // a window that takes the foreground to the window manager, which maps
+    // it anew, and may map it anew when it is raised).
+    void AwaitDisplay()
+    {
+        m_shownAt = std::chrono::steady_clock::now();
+        m_seenAt.reset();
+    }
 
     // backend::Window on the system's calls; every position and size is
     // the factor times the layer's.
@@ -68,19 +87,46 @@ private:
     void Press(int button, ::WPARAM keys, ::LPARAM position);
     bool IsChild() const { return m_child; }
     void SetPos(::HWND after, int x, int y, int cx, int cy, ::UINT flags);
+    // The system's window and shape follow m_shape and the window's place.
+    void ApplyShape();
+    bool MayCut() const;
+    // Where the system's window starts in the window the layer sees.
+    Point NativeOrigin() const { return m_cut ? Point { m_cut->x, m_cut->y } : Point {}; }
 
     ::HWND m_native { nullptr };
     bool m_alive { false }; // the system window exists
     bool m_child;
     WindowEvents& m_events;
     std::unique_ptr<DibSurface> m_surface;
+    OwnedRegion m_shape; // the layer's shape, forms pixels; null: none
+    // The system's window's part of the window, when it is not all of it;
+    // the window's place and size are then kept in m_whole.
+    std::optional<Rect> m_cut;
+    Rect m_whole;
     Overlay m_overlay;
     Buttons m_buttons;
     ::HCURSOR m_cursor { nullptr };
+    // When it was last shown, until the screen shows it; and since when the
+    // screen has shown it.
+    std::optional<std::chrono::steady_clock::time_point> m_shownAt;
+    std::optional<std::chrono::steady_clock::time_point> m_seenAt;
     // Set while a modal loop runs on this window: it ends when cleared.
     bool* m_modalRunning { nullptr };
     // Set while any loop of this window runs: told when the window goes.
     bool* m_destroyed { nullptr };
+};
+
+// Application modal while it lives: the program's top-level windows but one
+// take no input, and get it back after.
+class OthersDisabled {
+public:
+    explicit OthersDisabled(const SystemWindow* except);
+    ~OthersDisabled();
+    OthersDisabled(const OthersDisabled&) = delete;
+    OthersDisabled& operator=(const OthersDisabled&) = delete;
+
+private:
+    std::vector<::HWND> m_disabled;
 };
 
 } // namespace forms::backend

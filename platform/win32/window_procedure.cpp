@@ -25,13 +25,24 @@ namespace forms::backend {
 {
     switch (message) {
     case WM_PAINT:
-        m_overlay.Paint(m_native, *m_surface);
+        m_overlay.Paint(m_native, *m_surface, NativeOrigin());
         return 0;
     case WM_ERASEBKGND:
         return 1; // the paint covers every pixel
     case WM_SIZE:
-        m_surface->FitWindow();
+        m_surface->Resize(ClientSize());
         return 0;
+    case WM_WINDOWPOSCHANGED: {
+        const auto* pos = reinterpret_cast<const ::WINDOWPOS*>(lParam);
+        if (!IsChild() && (pos->flags & win32::SWP_SHOWWINDOW))
+            AwaitDisplay();
+        // Moved by the system (a move loop): the window the layer sees moves with it.
+        if (m_cut && !(pos->flags & win32::SWP_NOMOVE)) {
+            m_whole.x = FloorDiv(pos->x, Factor()) - m_cut->x;
+            m_whole.y = FloorDiv(pos->y, Factor()) - m_cut->y;
+        }
+        break;
+    }
     case WM_LBUTTONDOWN: Press(vbLeftButton, wParam, lParam); return 0;
     case WM_RBUTTONDOWN: Press(vbRightButton, wParam, lParam); return 0;
     case WM_MBUTTONDOWN: Press(vbMiddleButton, wParam, lParam); return 0;
@@ -65,7 +76,8 @@ namespace forms::backend {
 void SystemWindow::Press(int button, ::WPARAM keys, ::LPARAM position)
 {
     // A press on a picture box is its form's, at the form's coordinates.
-    ::POINT at { GET_X_LPARAM(position), GET_Y_LPARAM(position) };
+    const Point origin = NativeOrigin();
+    ::POINT at { GET_X_LPARAM(position) + ToDevice(origin.x), GET_Y_LPARAM(position) + ToDevice(origin.y) };
     SystemWindow* target = this;
     if (IsChild()) {
         ::HWND parent = ::GetParent(m_native);

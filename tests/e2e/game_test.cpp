@@ -59,6 +59,33 @@ std::optional<int> MovingCarLeft(int limit)
     return std::nullopt;
 }
 
+// Whether the balloon's window shows the whole balloon, pixel for pixel: its
+// frame, the desktop around it, and the text's black only on the white of
+// its body.
+bool BalloonShows(std::uint32_t balloon)
+{
+    const xtest::Rect r = xtest::ScreenGeometry(balloon);
+    const int n = r.width - 15; // the frame's ends around the text's width
+    if (n < 0 || r.height != 18)
+        return false;
+    const std::vector<std::string> frame = fixtures::BalloonFrame(n);
+    const xtest::Shot shot = xtest::Grab(r.x, r.y, r.width, r.height);
+    int ink = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const char c = frame[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            const std::uint32_t got = shot.At(r.x + x, r.y + y);
+            const bool body = x >= 8 && x <= n + 7 && y >= 2 && y <= 14;
+            if (c == 'w' && body && got == 0x000000) {
+                ++ink;
+                continue;
+            }
+            if (got != (c == 'B' ? 0x000000 : c == 'w' ? 0xFFFFFF : Desktop))
+                return false;
+        }
+    return ink > 10;
+}
+
 // A game on the screen, and the rules that predict it.
 class GameTest : public testing::Test {
 protected:
@@ -115,19 +142,19 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     const int first = oracle.ParkedPx(1);
     Drag({ { 150, GrabY }, { 108, GrabY } });
     std::uint32_t balloon = 0;
-    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 10s));
+    // A roll of 10 s: a loaded machine (or a window manager) makes it a little longer.
+    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 15s));
     EXPECT_TRUE(CarAt(first)) << "parked where the rules put it";
-    const xtest::Rect where = xtest::Geometry(balloon);
+    const xtest::Rect where = xtest::ScreenGeometry(balloon);
     EXPECT_EQ(where.x, first + 10) << "the tail's tip is just above the car, in its eleventh column";
     EXPECT_EQ(where.y + where.height, CarTop);
-    // Mapped first, painted a moment later.
-    EXPECT_TRUE(WaitFor([&] { return xtest::Grab(first + 10, CarTop - 1, 1, 1).pixels[0] == 0x000000; }, 1s))
-        << "the tail's tip";
-    EXPECT_EQ(xtest::Grab(first + 12, CarTop - 9, 1, 1).pixels[0], 0xFFFFFFU);
+    // Mapped first (by a window manager, maybe), painted a moment later.
+    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon); }, 1s)) << "the whole balloon";
     // Who has the keyboard before, during and after the balloon: desktop_test.cpp.
 
     std::this_thread::sleep_for(2s);
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "about 3 seconds";
+    EXPECT_TRUE(BalloonShows(balloon)) << "still drawn, whole, near the end of the wait";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 4s));
     EXPECT_TRUE(WaitFor([] { return CarAt(200); }, 1s)) << "back at the start";
     EXPECT_TRUE(CarAt(first)) << "the parked copy stays in the lane";
@@ -141,8 +168,9 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     ASSERT_TRUE(WaitFor([&] { rolling = MovingCarLeft(first - 2); return rolling && *rolling > 145; }, 3s));
     xtest::Xdo("mousemove " + std::to_string(*rolling + 9) + " " + std::to_string(GrabY) +
                " mousedown 1 mousemove 100 300 sleep 0.1 mouseup 1");
-    ASSERT_TRUE(WaitFor([&] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 10s));
     EXPECT_TRUE(CarAt(second)) << "the press changed nothing";
+    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon); }, 1s)) << "the second balloon, whole";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 5s));
 
     // A left press on a parked car does nothing; a right press opens the menu.
@@ -165,12 +193,16 @@ TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
 {
     ASSERT_EQ(oracle.Launch(100), e2e::ParkOutcome::KeepPlaying);
     Drag({ { 150, GrabY }, { 108, GrabY } });
-    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s));
+    std::uint32_t balloon = 0;
+    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 15s)); // a roll of 10 s
+    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon); }, 1s)) << "the points balloon, whole";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0 && CarAt(200); }, 5s));
 
     ASSERT_EQ(oracle.Launch(0), e2e::ParkOutcome::CrashEnd);
     Drag({ { 100, GrabY }, { 8, GrabY } });
-    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 10s));
+    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon); }, 1s)) << "the whole crash balloon";
+    EXPECT_EQ(xtest::FindWindow("Ruvelka"), 0U) << "drawn during its wait, before the message";
     std::uint32_t message = 0;
     ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow("Ruvelka")) != 0; }, 6s)) << "おしまい";
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "the crash balloon stays while the message is up";
@@ -318,6 +350,63 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     xtest::Xdo("mousemove " + std::to_string(again.x + 205 + 26) + " " + std::to_string(again.y + 8 + 11) + " click 1");
     EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
     EXPECT_TRUE(game.Running());
+}
+
+// What a dialog asks of the window manager, as the manager reads it: a
+// dialog of the game (transient, no taskbar entry) that can be moved and
+// closed, and nothing more.
+void ExpectDialogHints(std::uint32_t dialog, const std::string& title)
+{
+    SCOPED_TRACE(title);
+    const auto has = [](const std::vector<std::uint32_t>& items, const char* atom) {
+        return std::find(items.begin(), items.end(), xtest::AtomOf(atom)) != items.end();
+    };
+    EXPECT_TRUE(has(xtest::Cardinals(dialog, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG"));
+    const auto owner = xtest::Cardinals(dialog, "WM_TRANSIENT_FOR");
+    EXPECT_TRUE(!owner.empty() && owner[0] != 0) << "transient for a window of the game";
+    EXPECT_TRUE(has(xtest::Cardinals(dialog, "_NET_WM_STATE"), "_NET_WM_STATE_SKIP_TASKBAR"));
+    // flags, functions, decorations: functions given, and only move and
+    // close (not resize 2, minimise 8, maximise 16).
+    constexpr std::uint32_t Functions = 1, Move = 4, Close = 32;
+    const auto motif = xtest::Cardinals(dialog, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3U);
+    EXPECT_TRUE(motif[0] & Functions);
+    EXPECT_EQ(motif[1], Move | Close) << "functions";
+    EXPECT_EQ(motif[2] & (32 | 64), 0U) << "decorations: no minimise or maximise button";
+    // What the manager then offers, once it has taken the window on. Openbox
+    // lets every dialog be minimised and made full-screen, whatever it asks.
+    std::vector<std::uint32_t> allowed;
+    ASSERT_TRUE(WaitFor([&] { return !(allowed = xtest::Cardinals(dialog, "_NET_WM_ALLOWED_ACTIONS")).empty(); }, 2s));
+    EXPECT_TRUE(has(allowed, "_NET_WM_ACTION_MOVE"));
+    EXPECT_TRUE(has(allowed, "_NET_WM_ACTION_CLOSE"));
+    for (const char* refused : { "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT" })
+        EXPECT_FALSE(has(allowed, refused)) << refused;
+}
+
+TEST(Game, DialogsAskForWhatTheirStylesSay)
+{
+    if (!xtest::WindowManagerRuns())
+        GTEST_SKIP() << "what a dialog asks of a window manager needs one to ask";
+    Ruvelka game;
+    WaitForStart();
+    const auto before = xtest::Stacking();
+    xtest::Xdo("mousemove 208 " + std::to_string(GrabY) + " click 3");
+    ASSERT_TRUE(e2e::MenuOpened(before));
+    xtest::Xdo("key Down Return"); // バージョン情報
+    std::uint32_t about = 0;
+    ASSERT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));
+    ExpectDialogHints(about, "the about box");
+    xtest::RequestClose(about);
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
+
+    // Let go 1 pixel short of the start: a record end, and its message.
+    Drag({ { 207, GrabY } });
+    std::uint32_t message = 0;
+    ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow("Ruvelka")) != 0; }, 8s));
+    ExpectDialogHints(message, "the message box");
+    PointAt(message);
+    xtest::ReturnPresser answer;
+    EXPECT_EQ(game.Status(5s), 0);
 }
 
 TEST(Game, SigtermEndsTheProgramWithoutAsking)

@@ -1,7 +1,8 @@
-// On X11 a shaped borderless window is only as large on the server as the
-// part of it that its region shows: a screen-wide lane of a few cars must not
-// cost a screen-sized window, backing store or compositor pixmap. What the
-// forms layer and the screen show stays the window's whole.
+// A shaped borderless window is only as large, for the system (the X server,
+// or USER under Win32), as the part of it that its region shows: a
+// screen-wide lane of a few cars must not cost a screen-sized window, window
+// surface, backing store or compositor pixmap. What the forms layer and the
+// screen show stays the window's whole.
 #include "platform/forms.h"
 #include "platform/winapi.h"
 #include "tests/support/leak_check.h"

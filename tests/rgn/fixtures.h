@@ -212,6 +212,7 @@ inline const std::string Balloon30 =
     "BwwBB........................................\n"
     "BBB..........................................\n";
 
+// A grid's rows, without their line ends.
 inline std::vector<std::string> Rows(const std::string& grid)
 {
     std::vector<std::string> rows;
@@ -227,7 +228,7 @@ inline std::vector<std::string> Rows(const std::string& grid)
 inline std::vector<std::string> BalloonFrame(int n)
 {
     std::vector<std::string> out;
-    for (const std::string& row : Rows(fixtures::Balloon30))
+    for (const std::string& row : Rows(Balloon30))
         out.push_back(row.substr(0, 8) + std::string(static_cast<std::size_t>(n), row[20]) + row.substr(38));
     return out;
 }

@@ -273,6 +273,14 @@ int DesktopDpi()
 
 bool WindowManagerRuns() { return false; }
 
+Rect WorkArea()
+{
+    RECT r {};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0))
+        return ScreenRect();
+    return { r.left, r.top, r.right - r.left, r.bottom - r.top };
+}
+
 void SetWorkArea(const Rect& area)
 {
     RECT r { area.x, area.y, area.x + area.width, area.y + area.height };

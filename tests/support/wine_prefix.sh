@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Makes the wine prefix for one DPI under WINE_DIR, once per build directory:
-#   wine_prefix.sh WINE_DIR DPI
+#   wine_prefix.sh WINE_DIR DPI [VARIANT]
 # A base prefix holds the settings every test shares (wine_prefix.reg); each
 # DPI's prefix is a hard-linked copy of it with its own LogPixels, which wine
-# reads when its server starts. A prefix is made again when wine or the
-# settings change. Safe to run in parallel.
+# reads when its server starts. A variant (prefix-DPI-VARIANT) is a copy of
+# the DPI's prefix with the settings of wine_prefix_VARIANT.reg on top: a
+# player's wine instead of the tests' (wine's own default with a window
+# manager, wine's shell). A prefix is made again when wine or the settings
+# change. Safe to run in parallel.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine_env.sh"
 dir=$1
 dpi=$2
+variant=${3:-}
+if [ -n "$variant" ] && [ ! -f "$here/wine_prefix_$variant.reg" ]; then
+  echo "wine_prefix: no variant $variant ($here/wine_prefix_$variant.reg)" >&2
+  exit 2
+fi
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
@@ -23,7 +31,7 @@ with_server() {
   (
     wine_env "$dir" "$prefix"
     export -f "$1" wine_import
-    export here dpi
+    export here dpi variant
     if timeout --kill-after=10 240 bash -c '"$@"' - "$@" && timeout 60 wineserver -w; then
       exit 0
     fi
@@ -52,6 +60,10 @@ make_dpi() {
   return $status
 }
 
+make_variant() {
+  wine_import "$here/wine_prefix_$variant.reg"
+}
+
 # prefix, its stamp, then the command that fills a fresh one.
 ensure() {
   local prefix=$1 want=$2
@@ -72,14 +84,25 @@ fill_base() {
   with_server "$1" make_base
 }
 
+# A hard-linked copy of prefix $1 as $2; what the server writes is the copy's own.
+copy_prefix() {
+  cp -al "$1" "$2"
+  rm -f "$2/wineserver"
+  cp --remove-destination "$1"/*.reg "$2"/
+}
+
 fill_dpi() {
-  local base=$dir/base
-  cp -al "$base" "$1"
-  # What the server writes is the copy's own.
-  rm -f "$1/wineserver"
-  cp --remove-destination "$base"/*.reg "$1"/
+  copy_prefix "$dir/base" "$1"
   with_server "$1" make_dpi
+}
+
+fill_variant() {
+  copy_prefix "$dir/prefix-$dpi" "$1"
+  with_server "$1" make_variant
 }
 
 ensure "$dir/base" "$stamp" fill_base
 ensure "$dir/prefix-$dpi" "$stamp dpi=$dpi" fill_dpi
+if [ -n "$variant" ]; then
+  ensure "$dir/prefix-$dpi-$variant" "$stamp dpi=$dpi $variant $(sha256sum <"$here/wine_prefix_$variant.reg" | cut -d' ' -f1)" fill_variant
+fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command with wine set up for the tests, on a fresh Xvfb:
-#   with_wine.sh --wine-dir DIR [--dpi N] [--limit SECONDS] [with_x.sh options] -- command...
+#   with_wine.sh --wine-dir DIR [--dpi N] [--variant NAME] [--limit SECONDS] [with_x.sh options] -- command...
 # The command names wine itself where it is a Windows program. The run gets
 # its own copy of the DPI's prefix (wine_prefix.sh makes it once per build
-# directory) and its own wineserver, kept up for the whole run so that each
+# directory; --variant: the prefix with wine_prefix_NAME.reg on top, as
+# "managed": wine's default, for a run with a window manager, --wm) and its own wineserver, kept up for the whole run so that each
 # wine process starts quickly. wine reads the work area once, when its server
 # starts: with_x.sh sets it before this script starts the server. A command
 # still running after the limit (300 s unless given) is stopped, and so is
@@ -16,7 +17,7 @@ if [ -z "${RUVELKA_IN_X:-}" ]; then
   args=("$@")
   while [ $# -gt 0 ]; do
     case "$1" in
-      --wine-dir|--limit) shift 2 ;;
+      --wine-dir|--limit|--variant) shift 2 ;;
       --dpi) xargs+=("$1" "$2"); shift 2 ;;
       --size|--workarea|--background|--wm) xargs+=("$1" "$2"); shift 2 ;;
       --) break ;;
@@ -29,18 +30,20 @@ unset RUVELKA_IN_X
 
 wine_dir=
 dpi=96
+variant=
 limit=300
 while [ $# -gt 0 ]; do
   case "$1" in
     --wine-dir) wine_dir=$2; shift 2 ;;
     --dpi) dpi=$2; shift 2 ;;
+    --variant) variant=$2; shift 2 ;;
     --limit) limit=$2; shift 2 ;;
     --) shift; break ;;
     *) shift 2 ;;
   esac
 done
 if [ -z "$wine_dir" ] || [ $# -eq 0 ]; then
-  echo "usage: with_wine.sh --wine-dir DIR [--dpi N] [--limit SECONDS] [with_x.sh options] -- command..." >&2
+  echo "usage: with_wine.sh --wine-dir DIR [--dpi N] [--variant NAME] [--limit SECONDS] [with_x.sh options] -- command..." >&2
   exit 2
 fi
 
@@ -50,9 +53,9 @@ if ! command -v "$1" >/dev/null; then
 fi
 
 source "$here/wine_env.sh"
-"$here/wine_prefix.sh" "$wine_dir" "$dpi" || exit 1
+"$here/wine_prefix.sh" "$wine_dir" "$dpi" $variant || exit 1
 wine_dir=$(cd "$wine_dir" && pwd)
-prefix=$wine_dir/prefix-$dpi
+prefix=$wine_dir/prefix-$dpi${variant:+-$variant}
 
 mkdir -p "$wine_dir/runs"
 # What a run killed outright left behind: its launcher is gone.
