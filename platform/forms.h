@@ -44,9 +44,9 @@
 // twips imply. The controls (images, labels, lines, buttons) are shown over
 // the drawing.
 //
-// Events. Handlers (Load, QueryUnload, MouseDown, Timer, Click) run on the GUI
-// thread, so never in parallel: from the event loop, from a nested loop, or
-// inside the call that raises them (Load in the first touch, QueryUnload in
+// Events. Handlers (Load, QueryUnload, MouseDown, Timer, Click,
+// ScreenChanged) run on the GUI thread, so never in parallel: from the event
+// loop, from a nested loop, or inside the call that raises them (Load in the first touch, QueryUnload in
 // Unload, a menu item's Click in PopupMenu). A handler runs inside another
 // only where that one calls one of these; nothing runs inside any other call.
 // The nested loops are MsgBox, Show(modal), PopupMenu, DoEvents and the move
@@ -274,6 +274,11 @@ public:
     virtual void Load() {}
     virtual void QueryUnload(int& cancel, UnloadMode mode) { (void)cancel; (void)mode; }
     virtual void MouseDown(int button, int shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
+    // Screen.Width or the work area changed under the running program (a
+    // monitor, the resolution, a panel); raised on every loaded form, in
+    // load order, once the new values can be read. Positions keep their
+    // meaning: (0, 0) stays the screen's top-left corner.
+    virtual void ScreenChanged() {}
 
 protected:
     detail::LiveWindow& Window() override;

@@ -105,9 +105,19 @@ std::uint32_t WidgetWindow::NativeId() const
     return m_widget ? x11::NativeId(*m_widget->window()) : 0;
 }
 
-Rect WidgetWindow::Frame() const { return FromQRect(FrameQRect()); }
+// A form's place as the layer sees it is on the game's monitor, from its corner.
+Rect WidgetWindow::Frame() const
+{
+    const QRect frame = FrameQRect();
+    return FromQRect(m_isForm ? frame.translated(-x11::Screen().screen.topLeft()) : frame);
+}
+
 Size WidgetWindow::ClientSize() const { return FromQSize(ClientQSize()); }
-void WidgetWindow::Move(Point frame) { MoveTo(ToQPoint(frame)); }
+
+void WidgetWindow::Move(Point frame)
+{
+    MoveTo(ToQPoint(frame) + (m_isForm ? x11::Screen().screen.topLeft() : QPoint()));
+}
 
 void WidgetWindow::Resize(Size frame)
 {
