@@ -39,11 +39,14 @@ public:
             onMouseDown(button);
     }
 
+    void ScreenChanged() override { ++screenChanges; }
+
     struct Press {
         int button, shift;
         float x, y;
     };
     int loads { 0 };
+    int screenChanges { 0 };
     bool cancelUnload { false };
     std::vector<forms::UnloadMode> unloadModes;
     std::vector<Press> presses;
