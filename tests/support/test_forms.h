@@ -39,7 +39,12 @@ public:
             onMouseDown(button);
     }
 
-    void ScreenChanged() override { ++screenChanges; }
+    void ScreenChanged() override
+    {
+        ++screenChanges;
+        if (onScreenChanged)
+            onScreenChanged();
+    }
 
     struct Press {
         int button, shift;
@@ -52,6 +57,7 @@ public:
     std::vector<Press> presses;
     std::function<void()> onQueryUnload;
     std::function<void(int)> onMouseDown;
+    std::function<void()> onScreenChanged;
 };
 
 } // namespace xtest
