@@ -108,8 +108,9 @@ std::uint32_t WidgetWindow::NativeId() const
 // A form's place as the layer sees it is on the game's monitor, from its corner.
 Rect WidgetWindow::Frame() const
 {
-    const QRect frame = FrameQRect();
-    return FromQRect(m_isForm ? frame.translated(-x11::Screen().screen.topLeft()) : frame);
+    // The corner first: reading it afresh may move the forms with it.
+    const QPoint corner = m_isForm ? x11::Screen().screen.topLeft() : QPoint();
+    return FromQRect(FrameQRect().translated(-corner));
 }
 
 Size WidgetWindow::ClientSize() const { return FromQSize(ClientQSize()); }

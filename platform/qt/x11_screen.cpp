@@ -5,8 +5,8 @@
 // monitor), clipped to the X screen, since a monitor a client set up may
 // outlast a smaller resolution. The work area is that monitor less its
 // panels: the manager's _NET_WORKAREA intersected with it, or, where no
-// manager publishes one, the monitor less the struts of the docks that
-// reach into it (struts are counted from the X screen's edges).
+// manager publishes one that meets it, the monitor less the struts of the
+// docks that reach into it (struts are counted from the X screen's edges).
 //
 // Forms place themselves relative to the monitor's top-left corner: when
 // that corner moves (another primary, a monitor added to its left), every
@@ -201,7 +201,9 @@ DeviceLayout ReadDevice(xcb_connection_t* c)
         const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(area.get()));
         const QRect work = QRect(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
                                  static_cast<int>(v[3])) & monitor;
-        return { monitor, work.isEmpty() ? QRect(monitor.topLeft(), QSize(0, 0)) : work };
+        // One that misses the monitor says nothing about it.
+        if (!work.isEmpty())
+            return { monitor, work };
     }
     return { monitor, LessPanels(monitor, DockReservations(c, whole.size())) };
 }
