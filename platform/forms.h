@@ -21,11 +21,12 @@
 //
 // Geometry is in twips (float). A write is realised at once in whole pixels
 // (nearest, ties to even) and a read returns where the window really is
-// (pixels x TwipsPerPixel), frame included for a form with a border; a picture
-// box is placed relative to its form. TwipsPerPixelX and Y are equal, whole,
-// and fixed for the life of the process: the backend chooses them with the
-// density at start-up (common/scale.h), so a forms pixel is a block of
-// whole device pixels. Colours are 0x00BBGGRR.
+// (pixels x TwipsPerPixel), frame included for a form with a border. A form
+// is placed from the top-left corner of the screen (the primary monitor,
+// Screen.Width wide), a picture box relative to its form. TwipsPerPixelX
+// and Y are equal, whole, and fixed for the life of the process: the backend
+// chooses them with the density at start-up (common/scale.h), so a forms
+// pixel is a block of whole device pixels. Colours are 0x00BBGGRR.
 //
 // Drawing. Every form and picture box has a drawing, as large as its window
 // in forms pixels, that always keeps what was drawn (whatever AutoRedraw
