@@ -108,16 +108,19 @@ std::uint32_t WidgetWindow::NativeId() const
 // A form's place as the layer sees it is on the game's monitor, from its corner.
 Rect WidgetWindow::Frame() const
 {
-    // The corner first: reading it afresh may move the forms with it.
-    const QPoint corner = m_isForm ? x11::Screen().screen.topLeft() : QPoint();
-    return FromQRect(FrameQRect().translated(-corner));
+    if (!m_isForm)
+        return FromQRect(FrameQRect());
+    // The monitor first: reading it afresh may move the forms with it.
+    x11::Screen();
+    const QRect frame = FrameQRect();
+    return FromQRect(QRect(x11::FromToolkit(*m_widget, frame.topLeft()), frame.size()));
 }
 
 Size WidgetWindow::ClientSize() const { return FromQSize(ClientQSize()); }
 
 void WidgetWindow::Move(Point frame)
 {
-    MoveTo(ToQPoint(frame) + (m_isForm ? x11::Screen().screen.topLeft() : QPoint()));
+    MoveTo(m_isForm ? x11::ToToolkit(*m_widget, ToQPoint(frame)) : ToQPoint(frame));
 }
 
 void WidgetWindow::Resize(Size frame)

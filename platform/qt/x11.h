@@ -48,6 +48,15 @@ struct ScreenLayout {
     QRect work;
 };
 ScreenLayout Screen();
+// A top-level window's position as the toolkit has it, from the game's
+// monitor's corner in forms pixels, and back. Where a forms pixel is a block,
+// the toolkit counts a window's position from the corner of the screen it is
+// on now, not the game's.
+QPoint FromToolkit(const QWidget& window, QPoint at);
+QPoint ToToolkit(const QWidget& window, QPoint at);
+// The same from a given corner of the game's monitor.
+QPoint FromToolkit(const QWidget& window, QPoint at, QPoint game);
+QPoint ToToolkit(const QWidget& window, QPoint at, QPoint game);
 // The desktop may have changed (a window mapped or gone, a root property):
 // read afresh, and the layer hears from the event loop if anything moved.
 void ForgetWorkArea();

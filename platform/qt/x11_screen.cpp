@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace forms::backend::x11 {
 
@@ -208,13 +210,15 @@ DeviceLayout ReadDevice(xcb_connection_t* c)
     return { monitor, LessPanels(monitor, DockReservations(c, whole.size())) };
 }
 
+int Factor() { return std::max(1, static_cast<int>(std::lround(qApp->devicePixelRatio()))); }
+
 // Device pixels to the toolkit's, whose origin on each monitor is the
 // monitor's own corner: sizes are divided by the factor, and the work area
 // keeps only the toolkit pixels wholly inside it, so nothing of ours lies
 // on a panel.
-ScreenLayout ToToolkit(const DeviceLayout& d)
+ScreenLayout InToolkitPixels(const DeviceLayout& d)
 {
-    const int f = std::max(1, static_cast<int>(std::lround(qApp->devicePixelRatio())));
+    const int f = Factor();
     const QPoint origin = d.monitor.topLeft();
     auto scaled = [f](int v) { return static_cast<int>(std::lround(static_cast<double>(v) / f)); };
     const QRect screen(origin, QSize(scaled(d.monitor.width()), scaled(d.monitor.height())));
@@ -274,15 +278,22 @@ private:
             Watch(c);
         ScreenLayout now;
         if (c) {
-            now = ToToolkit(ReadDevice(c));
+            now = InToolkitPixels(ReadDevice(c));
         } else {
             const QScreen* primary = QGuiApplication::primaryScreen();
             now = { primary->geometry(), primary->availableGeometry() };
         }
-        if (m_layout && now.screen.topLeft() != m_layout->screen.topLeft())
-            MoveForms(now.screen.topLeft() - m_layout->screen.topLeft());
+        const bool moved = m_layout && now.screen.topLeft() != m_layout->screen.topLeft();
+        // Every form keeps its place on the monitor.
+        std::vector<std::pair<WidgetWindow*, QPoint>> places;
+        if (moved)
+            for (WidgetWindow* w : WidgetWindow::Live())
+                if (w->IsForm() && w->Widget() && w->Widget()->isWindow())
+                    places.emplace_back(w, FromToolkit(*w->Widget(), w->Position(), m_layout->screen.topLeft()));
         m_layout = now;
         m_stale = false;
+        for (auto [w, at] : places)
+            w->MoveTo(ToToolkit(*w->Widget(), at, now.screen.topLeft()));
     }
 
     void Watch(xcb_connection_t* c)
@@ -300,14 +311,6 @@ private:
         qApp->installNativeEventFilter(this);
     }
 
-    // Every form keeps its place on the monitor.
-    static void MoveForms(QPoint by)
-    {
-        for (WidgetWindow* w : WidgetWindow::Live())
-            if (w->IsForm() && w->Widget() && w->Widget()->isWindow())
-                w->MoveTo(w->Position() + by);
-    }
-
     std::optional<ScreenLayout> m_layout;
     bool m_stale { false };
     bool m_pending { false };
@@ -320,5 +323,34 @@ private:
 ScreenLayout Screen() { return ScreenWatch::Instance().Current(); }
 
 void ForgetWorkArea() { ScreenWatch::Instance().MayHaveChanged(); }
+
+namespace {
+
+int Div(int v, int f) { return static_cast<int>(std::lround(static_cast<double>(v) / f)); }
+
+// On the server a window lies k times its toolkit offset from the corner of
+// the screen the toolkit has it on (a corner the same in both counts).
+QPoint Corner(const QWidget& window, QPoint game)
+{
+    const QScreen* on = window.screen();
+    return on ? on->geometry().topLeft() : game;
+}
+
+} // namespace
+
+QPoint FromToolkit(const QWidget& window, QPoint at, QPoint game)
+{
+    const QPoint on = Corner(window, game);
+    return at - on + QPoint(Div(on.x() - game.x(), Factor()), Div(on.y() - game.y(), Factor()));
+}
+
+QPoint ToToolkit(const QWidget& window, QPoint at, QPoint game)
+{
+    const QPoint on = Corner(window, game);
+    return on + at + QPoint(Div(game.x() - on.x(), Factor()), Div(game.y() - on.y(), Factor()));
+}
+
+QPoint FromToolkit(const QWidget& window, QPoint at) { return FromToolkit(window, at, Screen().screen.topLeft()); }
+QPoint ToToolkit(const QWidget& window, QPoint at) { return ToToolkit(window, at, Screen().screen.topLeft()); }
 
 } // namespace forms::backend::x11

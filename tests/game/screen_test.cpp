@@ -14,9 +14,11 @@
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
+#include "tests/support/x_env.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -402,19 +404,26 @@ INSTANTIATE_TEST_SUITE_P(WhileItRuns, ChangeDeathTest, testing::ValuesIn(Cases()
 
 // --- What the forms layer tells the forms ------------------------------------------
 
+// Forms pixels are blocks of k x k screen pixels at every density; the
+// monitors are the X screen's, in screen pixels, from their own corners.
 TEST(ScreenChanged, FormsHearOfEachChangeOnceAndKeepTheirPlaceOnTheMonitor)
 {
-    Arrange({ Primary(Left800), Right1080 }, Rect { 0, 0, 3200, 770 });
+    const int k = std::max(1, (xtest::Env().dpi + 48) / 96); // the whole factor, halves up
+    auto bottom = [] { return win32::GetSystemMetrics(win32::SM_CYFULLSCREEN) + win32::GetSystemMetrics(win32::SM_CYCAPTION); };
+    // A panel that ends inside a block: the work area ends on the block above it.
+    Arrange({ Primary(Left800), Right1080 }, Rect { 0, 0, 3200, 771 });
     auto& f = forms::Ref<xtest::TestForm<1>>();
     f.Move(static_cast<float>(TwipsX(100)), static_cast<float>(TwipsY(50)));
     f.Show();
     xtest::Settle();
     const std::uint32_t native = xtest::NativeWindow(f.hWnd());
-    EXPECT_EQ(xtest::ScreenGeometry(native).x, 100);
+    EXPECT_EQ(xtest::ScreenGeometry(native).x, 100 * k);
+    EXPECT_EQ(forms::Screen::Width(), static_cast<float>(TwipsX(1280 / k)));
+    EXPECT_EQ(bottom(), 771 / k);
     f.screenChanges = 0;
 
     // The same work area again, and another program's window: nothing changed.
-    xtest::SetWorkArea({ 0, 0, 3200, 770 });
+    xtest::SetWorkArea({ 0, 0, 3200, 771 });
     {
         const xtest::ForeignWindow another(2000, 300);
         xtest::Settle();
@@ -427,15 +436,15 @@ TEST(ScreenChanged, FormsHearOfEachChangeOnceAndKeepTheirPlaceOnTheMonitor)
     EXPECT_TRUE(xtest::ProcessUntil([&] { return f.screenChanges > 0; }));
     xtest::Settle(5);
     EXPECT_EQ(f.screenChanges, 1);
-    EXPECT_EQ(xtest::ScreenGeometry(native).x, 1380);
-    EXPECT_EQ(xtest::ScreenGeometry(native).y, 50);
+    EXPECT_EQ(xtest::ScreenGeometry(native).x, 1280 + 100 * k);
+    EXPECT_EQ(xtest::ScreenGeometry(native).y, 50 * k);
     EXPECT_EQ(f.Left(), static_cast<float>(TwipsX(100)));
-    EXPECT_EQ(forms::Screen::Width(), static_cast<float>(TwipsX(1920)));
-    EXPECT_EQ(win32::GetSystemMetrics(win32::SM_CYFULLSCREEN) + win32::GetSystemMetrics(win32::SM_CYCAPTION), 770);
+    EXPECT_EQ(forms::Screen::Width(), static_cast<float>(TwipsX(1920 / k)));
+    EXPECT_EQ(bottom(), 771 / k);
 
     // A form moved now is placed on the new primary.
     f.SetLeft(static_cast<float>(TwipsX(10)));
-    EXPECT_TRUE(xtest::ProcessUntil([&] { return xtest::ScreenGeometry(native).x == 1290; }));
+    EXPECT_TRUE(xtest::ProcessUntil([&] { return xtest::ScreenGeometry(native).x == 1280 + 10 * k; }));
     forms::Unload(f);
     Arrange({}, std::nullopt);
 }
