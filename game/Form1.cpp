@@ -90,7 +90,9 @@ void Form1::MouseDown(int button, int, float, float)
     // A car that still has speed cannot be caught.
     if (button != forms::vbLeftButton || m_game->Speed > 0)
         return;
+    m_dragging = true;
     DragForm(*this);
+    m_dragging = false;
     if (m_game->LaunchCar())
         Timer1.SetEnabled(true);
 }
@@ -133,6 +135,25 @@ void Form1::ShowOutcome(game::ParkOutcome outcome)
         forms::End(0);
     }
     SetLeft(static_cast<float>(m_game->StartPosition()));
+}
+
+// The rules keep the numbers of the game's start (slots, points, endings);
+// only the baseline follows, and what shows follows it: the car, the drawn
+// row and a balloon that is up. A car held in a drag drops onto the new
+// baseline when it is let go.
+void Form1::ScreenChanged()
+{
+    if (!m_game)
+        return;
+    const float before = Top();
+    if (!m_dragging)
+        SetTop(static_cast<float>(m_game->Baseline()));
+    // The lane as wide and high as the new screen, every parked car drawn
+    // again on the new baseline; the points are not worked out again.
+    mod_RGN_Proc::InitRGNCanvas(Ref<Form2>(), 1, -1, -1);
+    m_lane->Draw(std::span<std::int32_t, game::DrawnSlots>(m_game->ParkedLeft.data(), game::DrawnSlots));
+    if (Form3& balloon = Ref<Form3>(); balloon.IsLoaded())
+        balloon.SetTop(balloon.Top() + (Top() - before));
 }
 
 void Form1::QueryUnload(int&, forms::UnloadMode)

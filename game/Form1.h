@@ -16,6 +16,7 @@ public:
     void Load() override;
     void MouseDown(int button, int shift, float x, float y) override;
     void QueryUnload(int& cancel, forms::UnloadMode mode) override;
+    void ScreenChanged() override;
 
     // Redraws the lane from slots 0 to 50 and works out the points.
     void RefreshParkingLane();
@@ -34,4 +35,5 @@ private:
     std::unique_ptr<Car> m_car;
     std::unique_ptr<Lane> m_lane;
     std::unique_ptr<game::ParkingLane> m_game;
+    bool m_dragging { false };
 };

@@ -12,8 +12,9 @@
 // are in forms pixels too. Colours are 0x00BBGGRR.
 //
 // Calls. Everything is called on the GUI thread, after Start. A backend calls
-// back into the layer only through WindowEvents, core::OnCloseRequest, End
-// (when the session is over) and the callbacks it is handed; the layer runs
+// back into the layer only through WindowEvents, core::OnCloseRequest,
+// core::OnScreenChanged, End (when the session is over) and the callbacks it
+// is handed; the layer runs
 // every handler it calls at its own event boundary, so a backend never
 // catches the layer's errors. Where the system makes no window, button or
 // bitmap asked for, the backend throws RuntimeError(7, why) for that
@@ -291,11 +292,13 @@ std::unique_ptr<Window> CreateChild(Window& form, const Rect& where, Colour back
 
 // --- The desktop -------------------------------------------------------------------
 
-// The screen the program plays on, at (0, 0).
+// The screen the program plays on: the primary monitor. Its top-left corner
+// is (0, 0) of every form's position here, wherever the monitor lies among
+// the others; the backend translates.
 Size ScreenSize();
-// The work area: the screen less the panels, as the desktop says now. Its
-// edges are whole forms pixels inside the panels. Where the system does not
-// say, the whole screen.
+// The work area: the screen less the panels on it, as the desktop says now,
+// in the screen's coordinates. Its edges are whole forms pixels inside the
+// panels. Where the system does not say, the whole screen.
 Rect WorkArea();
 // The height of a window's caption, in forms pixels.
 int CaptionHeight();
@@ -341,4 +344,9 @@ namespace forms::core {
 // From the backend: the system asked the program to close (the session ends,
 // a signal, the task manager): an unload request on the startup form.
 void OnCloseRequest(UnloadMode mode);
+// From the backend, from its event loop: the screen or the work area may
+// have changed (a monitor, the resolution, a panel). The backend has already
+// moved the forms with the screen's corner; the layer tells the forms when
+// the size or the work area did change.
+void OnScreenChanged();
 } // namespace forms::core

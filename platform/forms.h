@@ -21,11 +21,12 @@
 //
 // Geometry is in twips (float). A write is realised at once in whole pixels
 // (nearest, ties to even) and a read returns where the window really is
-// (pixels x TwipsPerPixel), frame included for a form with a border; a picture
-// box is placed relative to its form. TwipsPerPixelX and Y are equal, whole,
-// and fixed for the life of the process: the backend chooses them with the
-// density at start-up (common/scale.h), so a forms pixel is a block of
-// whole device pixels. Colours are 0x00BBGGRR.
+// (pixels x TwipsPerPixel), frame included for a form with a border. A form
+// is placed from the top-left corner of the screen (the primary monitor,
+// Screen.Width wide), a picture box relative to its form. TwipsPerPixelX
+// and Y are equal, whole, and fixed for the life of the process: the backend
+// chooses them with the density at start-up (common/scale.h), so a forms
+// pixel is a block of whole device pixels. Colours are 0x00BBGGRR.
 //
 // Drawing. Every form and picture box has a drawing, as large as its window
 // in forms pixels, that always keeps what was drawn (whatever AutoRedraw
@@ -44,9 +45,9 @@
 // twips imply. The controls (images, labels, lines, buttons) are shown over
 // the drawing.
 //
-// Events. Handlers (Load, QueryUnload, MouseDown, Timer, Click) run on the GUI
-// thread, so never in parallel: from the event loop, from a nested loop, or
-// inside the call that raises them (Load in the first touch, QueryUnload in
+// Events. Handlers (Load, QueryUnload, MouseDown, Timer, Click,
+// ScreenChanged) run on the GUI thread, so never in parallel: from the event
+// loop, from a nested loop, or inside the call that raises them (Load in the first touch, QueryUnload in
 // Unload, a menu item's Click in PopupMenu). A handler runs inside another
 // only where that one calls one of these; nothing runs inside any other call.
 // The nested loops are MsgBox, Show(modal), PopupMenu, DoEvents and the move
@@ -274,6 +275,11 @@ public:
     virtual void Load() {}
     virtual void QueryUnload(int& cancel, UnloadMode mode) { (void)cancel; (void)mode; }
     virtual void MouseDown(int button, int shift, float x, float y) { (void)button; (void)shift; (void)x; (void)y; }
+    // Screen.Width or the work area changed under the running program (a
+    // monitor, the resolution, a panel); raised on every loaded form, in
+    // load order, once the new values can be read. Positions keep their
+    // meaning: (0, 0) stays the screen's top-left corner.
+    virtual void ScreenChanged() {}
 
 protected:
     detail::LiveWindow& Window() override;

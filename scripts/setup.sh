@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev pkg-config
+  cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libxcb-randr0-dev pkg-config
   dpkg-dev file lintian nsis  # cpack's .deb (dependencies from dpkg-shlibdeps) and its check; the Windows installer
   xvfb xauth xdotool x11-utils x11-xserver-utils dbus-daemon
   openbox fluxbox icewm xfwm4 metacity i3-wm  # the desktops the end-to-end game runs on (with xcompmgr below)

@@ -45,6 +45,7 @@ bool Initialise(int argc, char** argv)
     settings.twipsPerPixel = static_cast<float>(scale.twipsPerPixel);
     if (!backend::Start(argc, argv, scale.factor))
         return false;
+    detail::RememberScreen();
     settings.started = true;
     return true;
 }

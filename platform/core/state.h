@@ -38,4 +38,8 @@ std::function<void(DrawingWindow&, const std::string&)>& PrintObserver();
 // form; for the startup form it ends the program once the form is unloaded.
 void RequestUnload(Form& form, UnloadMode mode);
 
+// What the screen and the work area are at start-up, so that the first
+// change of either is told to the forms (core::OnScreenChanged).
+void RememberScreen();
+
 } // namespace forms::detail

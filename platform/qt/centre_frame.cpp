@@ -1,4 +1,4 @@
-// Centring a shown window's frame on the primary screen, by what the window
+// Centring a shown window's frame on the game's monitor, by what the window
 // manager says its frame is (x11::VisibleFrame). Every request moves the
 // result by as much, whichever way the manager reads it.
 #include "platform/qt/centre_frame.h"
@@ -8,8 +8,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <chrono>
 #include <cstdlib>
@@ -20,7 +18,7 @@ namespace forms::backend {
 
 void CentreFrame(const std::function<WidgetWindow*()>& window)
 {
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = x11::Screen().screen;
     for (int round = 0; round < 3 && window() && window()->Widget(); ++round) {
         QWidget* widget = window()->Widget();
         std::optional<QRect> frame;

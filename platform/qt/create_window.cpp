@@ -1,6 +1,6 @@
 // Making the windows on Qt: a form's WindowDesign as the widget's flags
 // (its kind), title, icon, cursor, size and place, the frame centred on the
-// primary screen when asked; a picture box as a child widget of its form's.
+// game's monitor when asked; a picture box as a child widget of its form's.
 #include "platform/backend.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/pictures.h"
@@ -8,10 +8,8 @@
 #include "platform/qt/x11.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <QScreen>
 
 namespace forms::backend {
 
@@ -52,17 +50,17 @@ std::unique_ptr<Window> CreateForm(const WindowDesign& design, WindowEvents& eve
     if (design.kind == WindowKind::Dialog)
         widget->setFixedSize(size);
     window->ResizeClient(size);
-    QPoint at = ToQPoint(design.position);
-    if (design.centred) {
-        // The frame is what is centred. Once the manager has told its size the
-        // window exists, and a move places its client area.
-        const QMargins frame = Framed(design.kind) ? x11::FrameExtents(*widget) : QMargins();
-        const QSize outer = size.grownBy(frame);
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        at = screen.center() - QPoint(outer.width() / 2, outer.height() / 2) + QPoint(frame.left(), frame.top());
-        window->SetCentredFrame(Framed(design.kind));
+    if (!design.centred) {
+        window->Move(design.position);
+        return window;
     }
-    window->MoveTo(at);
+    // The frame is what is centred. Once the manager has told its size the
+    // window exists, and a move places its client area.
+    const QMargins frame = Framed(design.kind) ? x11::FrameExtents(*widget) : QMargins();
+    const QSize outer = size.grownBy(frame);
+    const QRect screen = x11::Screen().screen;
+    window->MoveTo(screen.center() - QPoint(outer.width() / 2, outer.height() / 2) + QPoint(frame.left(), frame.top()));
+    window->SetCentredFrame(Framed(design.kind));
     return window;
 }
 

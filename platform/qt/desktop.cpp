@@ -1,22 +1,22 @@
-// The desktop on Qt: the primary screen, the work area (read from the server,
-// since the toolkit rounds a work area that ends inside a toolkit pixel
-// outwards, onto the panel), the caption height, the foreground window on
-// the server and the pointer grab.
+// The desktop on Qt: the primary monitor and its work area (read from the
+// server: the toolkit rounds a work area that ends inside a toolkit pixel
+// outwards, onto the panel, and ignores the manager's with several
+// monitors), the caption height, the foreground window on the server and
+// the pointer grab.
 #include "platform/backend.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/x11.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace forms::backend {
 
-Size ScreenSize() { return FromQSize(QGuiApplication::primaryScreen()->geometry().size()); }
+Size ScreenSize() { return FromQSize(x11::Screen().screen.size()); }
 
 Rect WorkArea()
 {
-    return FromQRect(x11::WorkArea().value_or(QGuiApplication::primaryScreen()->availableGeometry()));
+    const x11::ScreenLayout layout = x11::Screen();
+    return FromQRect(layout.work.translated(-layout.screen.topLeft()));
 }
 
 int CaptionHeight() { return 23; }

@@ -107,9 +107,23 @@ std::uint32_t WidgetWindow::NativeId() const
     return m_widget ? x11::NativeId(*m_widget->window()) : 0;
 }
 
-Rect WidgetWindow::Frame() const { return FromQRect(FrameQRect()); }
+// A form's place as the layer sees it is on the game's monitor, from its corner.
+Rect WidgetWindow::Frame() const
+{
+    if (!m_isForm)
+        return FromQRect(FrameQRect());
+    // The monitor first: reading it afresh may move the forms with it.
+    x11::Screen();
+    const QRect frame = FrameQRect();
+    return FromQRect(QRect(x11::FromToolkit(*m_widget, frame.topLeft()), frame.size()));
+}
+
 Size WidgetWindow::ClientSize() const { return FromQSize(ClientQSize()); }
-void WidgetWindow::Move(Point frame) { MoveTo(ToQPoint(frame)); }
+
+void WidgetWindow::Move(Point frame)
+{
+    MoveTo(m_isForm ? x11::ToToolkit(*m_widget, ToQPoint(frame)) : ToQPoint(frame));
+}
 
 void WidgetWindow::Resize(Size frame)
 {

@@ -46,9 +46,10 @@ public:
     // A modal Show centres the frame again once the manager has framed it.
     void SetCentredFrame(bool on) { m_centredFrame = on; }
 
-    // Geometry as the layer sees it, in forms pixels: the position of the
-    // frame (of the window itself when it has none; a picture box's in its
-    // form), the client size, and the frame's rectangle.
+    // Geometry in forms pixels: the position of the frame (of the window
+    // itself when it has none; a picture box's in its form), the client
+    // size, and the frame's rectangle. A form's are on the X screen; the
+    // layer's (Frame, Move) are from the game's monitor's corner.
     QPoint Position() const;
     QSize ClientQSize() const;
     QRect FrameQRect() const;

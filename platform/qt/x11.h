@@ -1,9 +1,9 @@
 // The X11 pieces Qt does not offer, for the rest of the backend: the display
 // before the toolkit starts, the active window of any client, the topmost
-// band and the keyboard's hand-back, the work area from the docks' struts,
+// band and the keyboard's hand-back, the primary monitor and its work area,
 // the manager's frames, how the server cuts shaped windows, and the filter
 // of the server's configure echoes.
-// Defined in x11_qt.cpp, x11_desktop.cpp, x11_cutting.cpp and configure_filter.cpp.
+// Defined in x11_qt.cpp, x11_desktop.cpp, x11_screen.cpp, x11_cutting.cpp and configure_filter.cpp.
 #pragma once
 
 #include "platform/qt/cutting.h"
@@ -42,9 +42,26 @@ void KeepAbove(QWidget& widget);
 void WindowGoing(QWidget& widget);
 // From start-up on: other windows raised over the band, close requests.
 void WatchDesktop();
-// The work area in whole toolkit pixels inside the panels; none without a connection.
-std::optional<QRect> WorkArea();
-void ForgetWorkArea(); // the desktop changed: read it afresh next time
+// The screen the game plays on, in toolkit pixels on the X screen: the
+// primary monitor, and its work area in whole toolkit pixels inside the
+// panels. A form's position is relative to the screen's top-left corner.
+struct ScreenLayout {
+    QRect screen;
+    QRect work;
+};
+ScreenLayout Screen();
+// A top-level window's position as the toolkit has it, from the game's
+// monitor's corner in forms pixels, and back. Where a forms pixel is a block,
+// the toolkit counts a window's position from the corner of the screen it is
+// on now, not the game's.
+QPoint FromToolkit(const QWidget& window, QPoint at);
+QPoint ToToolkit(const QWidget& window, QPoint at);
+// The same from a given corner of the game's monitor.
+QPoint FromToolkit(const QWidget& window, QPoint at, QPoint game);
+QPoint ToToolkit(const QWidget& window, QPoint at, QPoint game);
+// The desktop may have changed (a window mapped or gone, a root property):
+// read afresh, and the layer hears from the event loop if anything moved.
+void ForgetWorkArea();
 // The frame the manager will put around a window not yet shown (left, top,
 // right, bottom); none without a manager or one that does not say.
 QMargins FrameExtents(QWidget& window);

@@ -1,6 +1,7 @@
 // The few X11 conventions the toolkit does not cover: the resource DPI before
-// the toolkit starts, the active window of any client, and the work area where
-// the manager publishes none. The band and the keyboard are x11_desktop.cpp's.
+// the toolkit starts, the active window of any client, the manager and its
+// frames. The band and the keyboard are x11_desktop.cpp's, the screen and the
+// work area x11_screen.cpp's.
 #include "platform/qt/x11.h"
 #include "platform/qt/x11_util.h"
 
@@ -91,80 +92,6 @@ void Activate(std::uint32_t xid)
     }
 }
 
-namespace {
-
-// Known until a window is mapped, unmapped or goes, or a root property changes.
-std::optional<std::optional<QRect>>& WorkAreaCache()
-{
-    static std::optional<std::optional<QRect>> cache;
-    return cache;
-}
-
-// The work area in device pixels: the manager's _NET_WORKAREA (its first
-// desktop's, as the toolkit reads it) inside the screen, or, where it
-// publishes none (i3), the screen less what docks reserve, each on the
-// window itself or inside the manager's frame around it.
-QRect DeviceWorkArea(xcb_connection_t* c)
-{
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const QRect whole(0, 0, screen->width_in_pixels, screen->height_in_pixels);
-    const std::vector<std::uint32_t> published = Cardinals(c, Root(c), Atom(c, "_NET_WORKAREA"));
-    if (published.size() >= 4)
-        return QRect(static_cast<int>(published[0]), static_cast<int>(published[1]), static_cast<int>(published[2]),
-                     static_cast<int>(published[3])) & whole;
-    const xcb_atom_t partial = Atom(c, "_NET_WM_STRUT_PARTIAL");
-    const xcb_atom_t plain = Atom(c, "_NET_WM_STRUT");
-    int left = 0, right = 0, top = 0, bottom = 0;
-    std::vector<xcb_window_t> level = Children(c, Root(c));
-    for (int depth = 0; depth < 2; ++depth) {
-        std::vector<xcb_window_t> next;
-        for (xcb_window_t w : level) {
-            Reply<xcb_get_window_attributes_reply_t> attrs(
-                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
-            if (!attrs || attrs->map_state != XCB_MAP_STATE_VIEWABLE)
-                continue;
-            std::vector<std::uint32_t> strut = Cardinals(c, w, partial);
-            if (strut.size() < 4)
-                strut = Cardinals(c, w, plain);
-            if (strut.size() >= 4) {
-                left = std::max(left, static_cast<int>(strut[0]));
-                right = std::max(right, static_cast<int>(strut[1]));
-                top = std::max(top, static_cast<int>(strut[2]));
-                bottom = std::max(bottom, static_cast<int>(strut[3]));
-            }
-            for (xcb_window_t kid : Children(c, w))
-                next.push_back(kid);
-        }
-        level = std::move(next);
-    }
-    return QRect(left, top, std::max(0, whole.width() - left - right), std::max(0, whole.height() - top - bottom));
-}
-
-std::optional<QRect> ReadWorkArea()
-{
-    xcb_connection_t* c = Connection();
-    if (!c)
-        return std::nullopt;
-    const QRect device = DeviceWorkArea(c);
-    // The toolkit's pixels are blocks of whole device pixels: only those
-    // wholly inside the work area count, so nothing of ours lies on a panel.
-    const int factor = std::max(1, static_cast<int>(std::lround(qApp->devicePixelRatio())));
-    return QRect(QPoint((device.left() + factor - 1) / factor, (device.top() + factor - 1) / factor),
-                 QPoint((device.right() + 1) / factor - 1, (device.bottom() + 1) / factor - 1));
-}
-
-} // namespace
-
-std::optional<QRect> WorkArea()
-{
-    auto& cache = WorkAreaCache();
-    if (!cache)
-        cache = ReadWorkArea();
-    return *cache;
-}
-
-void ForgetWorkArea() { WorkAreaCache().reset(); }
-
 bool ManagerRuns()
 {
     xcb_connection_t* c = Connection();
@@ -197,9 +124,13 @@ std::optional<QRect> VisibleFrame(QWidget& window)
             return std::nullopt;
         device = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
     }
+    // The toolkit's pixels start at the monitor's corner, which they share
+    // with the server's; the frame is on the game's monitor.
     const double ratio = std::max(1.0, qApp->devicePixelRatio());
-    return QRect(QPoint(static_cast<int>(std::lround(device.x() / ratio)), static_cast<int>(std::lround(device.y() / ratio))),
-                 QSize(static_cast<int>(std::lround(device.width() / ratio)), static_cast<int>(std::lround(device.height() / ratio))));
+    const QPoint origin = Screen().screen.topLeft();
+    auto px = [ratio](int v) { return static_cast<int>(std::lround(v / ratio)); };
+    return QRect(origin + QPoint(px(device.x() - origin.x()), px(device.y() - origin.y())),
+                 QSize(px(device.width()), px(device.height())));
 }
 
 QMargins FrameExtents(QWidget& window)

@@ -66,6 +66,19 @@ bool HelperWindows::Make()
         if (wParam)
             End(0);
         return 0;
+    // A resolution or a monitor changed, or a taskbar moved, grew or went:
+    // broadcast to the top-level windows, so the owner window hears it. The
+    // forms hear it from the loop, not inside the sender's broadcast.
+    case WM_DISPLAYCHANGE:
+        ::PostMessageW(hwnd, WM_APP_SCREEN, 0, 0);
+        return 0;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA)
+            ::PostMessageW(hwnd, WM_APP_SCREEN, 0, 0);
+        return 0;
+    case WM_APP_SCREEN:
+        core::OnScreenChanged();
+        return 0;
     default:
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     }

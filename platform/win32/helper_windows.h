@@ -1,7 +1,8 @@
 // The backend's two hidden windows: a message-only window that gets the
 // timers and the close requests posted from signal handlers, and a hidden
 // top-level window that owns the captioned forms without a taskbar button
-// and hears of the end of the session. Made once, by Start.
+// and hears of the end of the session and of the screen changing. Made once,
+// by Start.
 #pragma once
 
 #include "platform/win32/windows_api.h"
@@ -16,6 +17,7 @@ public:
     static ::HWND OwnerWindow();
     // wParam: the UnloadMode.
     static constexpr ::UINT WM_APP_REQUEST = WM_APP + 1;
+    static constexpr ::UINT WM_APP_SCREEN = WM_APP + 2; // the screen or the work area changed
 
 private:
     static ::LRESULT CALLBACK Procedure(::HWND hwnd, ::UINT message, ::WPARAM wParam, ::LPARAM lParam);

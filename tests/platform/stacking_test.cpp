@@ -231,18 +231,28 @@ TEST_F(WindowsTest, DragSettingIsKeptInTheProcess)
 }
 
 // The suite runs with a work area of 0,0,1280,770 on a 1280 x 800 screen.
+// A loaded form hears of each change once, when the new value can be read.
 TEST_F(WindowsTest, WorkAreaBottomComesFromTheDesktopAndFollowsIt)
 {
     if (xtest::Env().windowManager)
         GTEST_SKIP() << "a window manager keeps the work area to itself";
-    EXPECT_EQ(GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION), 770);
+    auto& f = ShownForm<1>(10, 10, 30, 30);
+    f.screenChanges = 0;
+    auto bottom = [] { return GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION); };
+    EXPECT_EQ(bottom(), 770);
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    int heard = -1;
+    f.onScreenChanged = [&] { heard = bottom(); };
     xtest::SetWorkArea({ 0, 0, 1280, 700 });
-    EXPECT_TRUE(xtest::ProcessUntil(
-        [] { return GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION) == 700; }));
+    EXPECT_TRUE(xtest::ProcessUntil([&] { return f.screenChanges == 1; }));
+    EXPECT_EQ(heard, 700);
     xtest::SetWorkArea({ 0, 0, 1280, 770 });
-    EXPECT_TRUE(xtest::ProcessUntil(
-        [] { return GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION) == 770; }));
+    EXPECT_TRUE(xtest::ProcessUntil([&] { return f.screenChanges == 2; }));
+    EXPECT_EQ(heard, 770);
+    Settle();
+    EXPECT_EQ(f.screenChanges, 2);
+    f.onScreenChanged = nullptr;
+    forms::Unload(f);
 }
 
 TEST_F(WindowsTest, ForegroundMovesToAndFromAnotherClient)

@@ -284,7 +284,9 @@ Rect WorkArea()
 void SetWorkArea(const Rect& area)
 {
     RECT r { area.x, area.y, area.x + area.width, area.y + area.height };
-    SystemParametersInfoW(SPI_SETWORKAREA, 0, &r, SPIF_SENDCHANGE);
+    // Told to every top-level window as a taskbar tells it (wine broadcasts
+    // only a change that also goes to the profile).
+    SystemParametersInfoW(SPI_SETWORKAREA, 0, &r, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
 }
 
 // --- Input ----------------------------------------------------------------------

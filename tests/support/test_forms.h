@@ -39,16 +39,25 @@ public:
             onMouseDown(button);
     }
 
+    void ScreenChanged() override
+    {
+        ++screenChanges;
+        if (onScreenChanged)
+            onScreenChanged();
+    }
+
     struct Press {
         int button, shift;
         float x, y;
     };
     int loads { 0 };
+    int screenChanges { 0 };
     bool cancelUnload { false };
     std::vector<forms::UnloadMode> unloadModes;
     std::vector<Press> presses;
     std::function<void()> onQueryUnload;
     std::function<void(int)> onMouseDown;
+    std::function<void()> onScreenChanged;
 };
 
 } // namespace xtest
