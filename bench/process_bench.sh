@@ -40,15 +40,8 @@ if [ "${1:-}" != --inside ]; then
     tests/support/with_x.sh --size "$size" --workarea "0,0,$width,$work" -- \
       bench/process_bench.sh --inside "$work" 1 composited >>"$results/$size"
   done
-  # One row per figure, one column per size.
-  printf '%-52s' figure
-  for size in "${sizes[@]}"; do printf '%24s' "$size"; done
-  echo
-  cut -d= -f1 "$results/${sizes[0]}" | while read -r key; do
-    printf '%-52s' "$key"
-    for size in "${sizes[@]}"; do printf '%24s' "$(grep -m1 "^$key=" "$results/$size" | cut -d= -f2-)"; done
-    echo
-  done
+  source bench/turns.sh
+  size_table "$results" "${sizes[@]}"
   exit 0
 fi
 

@@ -1,4 +1,4 @@
-# Sourced by the whole-process scripts: the turns they play.
+# Sourced by the whole-process scripts: the turns they play, and the table of their figures.
 
 # Where to let go of the car (pixels) so that it parks as close as it can at
 # or left of `target`: the game's own rules at 15 twips per pixel, positions
@@ -27,4 +27,19 @@ play_turn() { # target y
   read -r at ticks < <(drop_for "$1")
   xdotool mousemove 208 "$2" mousedown 1 sleep 0.05 mousemove 150 "$2" sleep 0.05 mousemove $((at + 8)) "$2" mouseup 1
   echo "$ticks"
+}
+
+# One row per figure, one column per size, from the files "$results/<size>"
+# of key=value lines that the runs inside each server wrote.
+size_table() { # results size...
+  local results=$1 key size
+  shift
+  printf '%-52s' figure
+  for size in "$@"; do printf '%24s' "$size"; done
+  echo
+  cut -d= -f1 "$results/$1" | while read -r key; do
+    printf '%-52s' "$key"
+    for size in "$@"; do printf '%24s' "$(grep -m1 "^$key=" "$results/$size" | cut -d= -f2-)"; done
+    echo
+  done
 }
