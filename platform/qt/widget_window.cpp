@@ -128,8 +128,10 @@ void WidgetWindow::Place(const Placement& placement)
         Resize(*placement.size);
     if (placement.hide)
         HideWidget();
-    if (placement.show)
+    if (placement.show) {
+        x11::BeforeShow(*m_widget);
         m_widget->show();
+    }
     // The toolkit raises a shown window among ours as it is; only the topmost
     // band asks for more.
     if (placement.stacking == Placement::Stacking::Topmost && m_widget->isWindow())
@@ -143,8 +145,10 @@ bool WidgetWindow::IsShown() const { return m_widget && m_widget->isVisible(); }
 void WidgetWindow::Show(bool activate)
 {
     (void)activate; // a shown window with a caption takes the keyboard from its manager
-    if (m_widget)
-        m_widget->show();
+    if (!m_widget)
+        return;
+    x11::BeforeShow(*m_widget);
+    m_widget->show();
 }
 
 void WidgetWindow::Hide() { HideWidget(); }

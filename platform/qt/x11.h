@@ -35,6 +35,9 @@ void ActivateWindow(std::uint32_t xid, bool inBand, bool managerActivates);
 // The topmost band: a window without a manager (override-redirect) joins it
 // on top; a dialog is kept above by its manager, and the band stays under it.
 void KeepAbove(QWidget& widget);
+// A top-level window of ours is about to show: a window of the band is put
+// under a screen locker's window first, where one is up.
+void BeforeShow(QWidget& widget);
 // A top-level window of ours is about to hide or go: it leaves the band and
 // hands the keyboard back to the window that had it before it took it.
 void WindowGoing(QWidget& widget);
