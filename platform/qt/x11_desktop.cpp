@@ -433,7 +433,7 @@ private:
 
     bool m_watching { false };
     xcb_window_t m_root { XCB_NONE };
-    QTimer* m_restackTimer { nullptr };
+    QPointer<QTimer> m_restackTimer; // the application's: gone with it
     std::optional<Clock::time_point> m_restackDue;
     Clock::time_point m_lastCheck {};
     ScreenLock m_lock;
