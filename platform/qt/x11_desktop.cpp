@@ -77,11 +77,17 @@ public:
     void BeforeShow(QWidget& widget)
     {
         xcb_connection_t* c = Connection();
-        if (!c || m_cover == XCB_NONE || !InBand(widget))
+        if (!c || !InBand(widget))
             return;
-        const std::uint32_t values[] = { m_cover, XCB_STACK_MODE_BELOW };
-        xcb_configure_window(c, static_cast<xcb_window_t>(widget.winId()),
-                             XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        if (m_restackDue) {
+            // What the server did since is not known yet: a locker may just
+            // have come up.
+            m_restackDue.reset();
+            m_restackTimer->stop();
+            Restack(false);
+        }
+        if (m_cover != XCB_NONE)
+            UnderCover(c, static_cast<xcb_window_t>(widget.winId()));
     }
 
     void Going(QWidget& widget)
@@ -157,6 +163,10 @@ public:
             ForgetWorkArea();
             // One of ours too: shown while a locker is up, it goes under it.
             const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            // Mapped over the locker after all (the toolkit may raise what it
+            // shows): under it again before it paints, which comes after this.
+            if (m_cover != XCB_NONE && OursInBand(e->window))
+                UnderCover(Connection(), e->window);
             if (e->event != e->window)
                 ScheduleRestack();
             break;
@@ -205,6 +215,19 @@ private:
     {
         return std::any_of(m_band.begin(), m_band.end(),
                            [&](const QPointer<QWidget>& b) { return b && NativeId(*b) == w; });
+    }
+
+    bool OursInBand(xcb_window_t w) const
+    {
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [&](const QWidget* t) { return InBand(*t) && NativeId(*t) == w; });
+    }
+
+    void UnderCover(xcb_connection_t* c, xcb_window_t w)
+    {
+        const std::uint32_t values[] = { m_cover, XCB_STACK_MODE_BELOW };
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        xcb_flush(c);
     }
 
     bool BandWindowHolding(xcb_connection_t* c, xcb_window_t focus) const

@@ -149,17 +149,23 @@ int Restacks(const std::vector<std::uint32_t>& windows, std::chrono::millisecond
 // Pulled back 100 pixels: it rolls for about 5 seconds, then parks.
 void StartARoll() { e2e::Drag(208, GrabY, { { 150, GrabY }, { 108, GrabY } }); }
 
-// What shows on the screen other than `colour`: empty when nothing, else the first such pixel.
-std::string Besides(std::uint32_t colour)
+// What shows other than `colour` where the given windows are (a locker may
+// draw its own things elsewhere): empty when nothing, else the first such pixel.
+std::string Besides(std::uint32_t colour, const std::vector<std::uint32_t>& windows)
 {
-    const xtest::Shot shot = xtest::Grab(0, 0, Screen.width, Screen.height);
-    for (int y = 0; y < shot.height; ++y)
-        for (int x = 0; x < shot.width; ++x)
-            if (const std::uint32_t p = shot.At(x, y); p != colour) {
-                char seen[64];
-                std::snprintf(seen, sizeof seen, "#%06X at %d, %d", static_cast<unsigned>(p), x, y);
-                return seen;
-            }
+    for (std::uint32_t w : windows) {
+        const xtest::Rect r = xtest::Geometry(w);
+        if (r.width <= 0 || r.height <= 0)
+            continue; // gone meanwhile
+        const xtest::Shot shot = xtest::Grab(r.x, r.y, r.width, r.height);
+        for (int y = shot.y; y < shot.y + shot.height; ++y)
+            for (int x = shot.x; x < shot.x + shot.width; ++x)
+                if (const std::uint32_t p = shot.At(x, y); p != colour) {
+                    char seen[64];
+                    std::snprintf(seen, sizeof seen, "#%06X at %d, %d", static_cast<unsigned>(p), x, y);
+                    return seen;
+                }
+    }
     return {};
 }
 
@@ -220,13 +226,13 @@ TEST_P(LockerTest, NothingOfTheGameShowsOverTheLockedScreen)
     if (!locker.lock.empty()) {
         ASSERT_EQ(std::system((home.Run(locker.lock) + " >/dev/null 2>&1").c_str()), 0);
     }
-    ASSERT_TRUE(WaitFor([] { return Besides(0x000000).empty(); }, 3s)) << "the screen locks";
+    ASSERT_TRUE(WaitFor([] { return Besides(0x000000, { xtest::Root() }).empty(); }, 3s)) << "the screen locks";
 
     // The park: the balloon, the lane and the car back at the start, all under the lock.
     std::string shown;
     auto look = [&] {
         if (shown.empty())
-            shown = Besides(0x000000);
+            shown = Besides(0x000000, GameWindows());
     };
     ASSERT_TRUE(WaitFor([&] {
         look();
