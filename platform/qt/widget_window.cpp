@@ -130,7 +130,9 @@ void WidgetWindow::Place(const Placement& placement)
         HideWidget();
     if (placement.show) {
         x11::BeforeShow(*m_widget);
+        x11::PrepareDialog(*m_widget, false);
         m_widget->show();
+        x11::PrepareDialog(*m_widget, true);
     }
     // The toolkit raises a shown window among ours as it is; only the topmost
     // band asks for more.
@@ -148,7 +150,9 @@ void WidgetWindow::Show(bool activate)
     if (!m_widget)
         return;
     x11::BeforeShow(*m_widget);
+    x11::PrepareDialog(*m_widget, false);
     m_widget->show();
+    x11::PrepareDialog(*m_widget, true);
 }
 
 void WidgetWindow::Hide() { HideWidget(); }
@@ -168,7 +172,9 @@ void WidgetWindow::RunModal()
         return;
     const std::weak_ptr<bool> alive = m_alive;
     widget->setWindowModality(Qt::ApplicationModal);
+    x11::PrepareDialog(*widget, false);
     widget->show();
+    x11::PrepareDialog(*widget, true);
     if (m_centredFrame && x11::ManagerRuns())
         CentreFrame([this, alive]() -> WidgetWindow* { return alive.expired() ? nullptr : this; });
     if (alive.expired() || !widget)

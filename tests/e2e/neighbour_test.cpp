@@ -1,7 +1,8 @@
 // The real ruvelka beside programs that want the top of the screen too: screen
 // lockers, over which nothing of the game may show, and a program that raises
-// itself whenever anything moves, which the game must not fight. Linux only:
-// the band of windows kept on top is the Qt backend's.
+// itself whenever anything moves, which the game must not fight; and its about
+// box as window managers, old ones too, read it. Linux only: the band of
+// windows kept on top and the dialog's hints are the Qt backend's.
 #include "tests/e2e/player.h"
 #include "tests/support/screen.h"
 #include "tests/support/wait_for.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -291,5 +293,128 @@ TEST_P(RaiserTest, TheGameGivesWayAndComesBack)
 
 INSTANTIATE_TEST_SUITE_P(Raisers, RaiserTest, testing::Values("managed", "override"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A property of a window as its type and bytes.
+struct Property {
+    std::string type;
+    std::string bytes;
+};
+Property Read(std::uint32_t window, const char* name)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    auto atom = [&](const char* n) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(n)), n), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_NONE;
+        std::free(r);
+        return a;
+    };
+    Property out;
+    if (xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr)) {
+        if (xcb_get_atom_name_reply_t* n = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, r->type), nullptr)) {
+            out.type.assign(xcb_get_atom_name_name(n), static_cast<std::size_t>(xcb_get_atom_name_name_length(n)));
+            std::free(n);
+        }
+        out.bytes.assign(static_cast<const char*>(xcb_get_property_value(r)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(r)) * (r->format / 8));
+        std::free(r);
+    }
+    xcb_disconnect(c);
+    return out;
+}
+
+bool Viewable(std::uint32_t window)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    xcb_disconnect(c);
+    return viewable;
+}
+
+// Asks the manager to minimise a window, as its minimise button or key would
+// (ICCCM's WM_CHANGE_STATE, IconicState), and watches it for `span`: how
+// often it was unmapped meanwhile.
+int Iconify(std::uint32_t window, std::chrono::milliseconds span)
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 15, "WM_CHANGE_STATE"), nullptr);
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom ? atom->atom : XCB_NONE;
+    event.data.data32[0] = 3;
+    std::free(atom);
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    int unmapped = 0;
+    for (auto until = std::chrono::steady_clock::now() + span; std::chrono::steady_clock::now() < until;) {
+        xcb_generic_event_t* e = xcb_poll_for_event(c);
+        if (!e) {
+            std::this_thread::sleep_for(5ms);
+            continue;
+        }
+        unmapped += (e->response_type & 0x7F) == XCB_UNMAP_NOTIFY;
+        std::free(e);
+    }
+    xcb_disconnect(c);
+    return unmapped;
+}
+
+// The about box is a dialog of the car's: no minimise or maximise, no taskbar
+// entry, its Japanese title readable by a manager that knows no UTF-8; and a
+// manager that minimises it anyway gets it back, as the game waits on it.
+TEST(AboutBox, IsADialogOfTheCarsThatComesBackWhenMinimised)
+{
+    Ruvelka game;
+    ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the car never showed";
+    const auto before = xtest::Stacking();
+    xtest::Xdo("mousemove 208 " + std::to_string(GrabY) + " click 3");
+    ASSERT_TRUE(e2e::MenuOpened(before));
+    xtest::Xdo("key Down Return"); // バージョン情報
+    std::uint32_t about = 0;
+    ASSERT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));
+    const bool managed = xtest::Env().windowManager;
+    // Its kind is written once it shows, and (managed) it is framed.
+    ASSERT_TRUE(WaitFor([&] {
+        return xtest::Cardinals(about, "_NET_WM_WINDOW_TYPE") ==
+                   std::vector<std::uint32_t> { xtest::AtomOf("_NET_WM_WINDOW_TYPE_DIALOG") } &&
+               (!managed || xtest::TopLevel(about) != about);
+    }, 3s)) << "the dialog kind alone";
+    // Where the manager keeps a taskbar's state (the suite says so).
+    if (std::getenv("RUVELKA_MANAGER_SKIPS_TASKBAR")) {
+        EXPECT_TRUE(WaitFor([&] {
+            const auto state = xtest::Cardinals(about, "_NET_WM_STATE");
+            return std::find(state.begin(), state.end(), xtest::AtomOf("_NET_WM_STATE_SKIP_TASKBAR")) != state.end();
+        }, 3s)) << "skip-taskbar";
+    }
+
+    EXPECT_EQ(xtest::Cardinals(about, "WM_TRANSIENT_FOR"), std::vector<std::uint32_t> { xtest::FindWindow("Form1") });
+    const auto motif = xtest::Cardinals(about, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3U);
+    constexpr std::uint32_t Functions = 1, Decorations = 2, All = 1, Minimise = 8, Maximise = 16;
+    EXPECT_EQ(motif[0] & (Functions | Decorations), Functions | Decorations);
+    EXPECT_EQ(motif[1] & (All | Minimise | Maximise), 0U) << "functions";
+    EXPECT_EQ(motif[2] & (All | 0x20U | 0x40U), 0U) << "decorations: no minimise or maximise button";
+    EXPECT_EQ(Read(about, "_NET_WM_NAME").type, "UTF8_STRING");
+    EXPECT_EQ(Read(about, "_NET_WM_NAME").bytes, "バージョン情報");
+    const Property name = Read(about, "WM_NAME");
+    EXPECT_EQ(name.type, "COMPOUND_TEXT");
+    // Compound text writes Japanese as JIS X 0208 after ESC $ ( B or ESC $ B.
+    EXPECT_NE(name.bytes.find("\x1b$"), std::string::npos) << "Japanese in compound text";
+
+    if (managed) {
+        EXPECT_GE(Iconify(about, 2s), 1) << "the manager minimised it";
+        EXPECT_TRUE(WaitFor([&] { return Viewable(about); }, 3s)) << "it comes back";
+    }
+    xtest::RequestClose(about);
+    EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
+    EXPECT_TRUE(game.Running());
+}
 
 } // namespace
