@@ -307,7 +307,7 @@ TEST(Game, AStalledRollGoesOnWithoutABurst)
     EXPECT_LE(largestStep, FastestTickPx + 1) << "one tick's distance at once, at most";
     EXPECT_LE(last - *stopped, 5 * FastestTickPx + 1) << "from " << *stopped << " to " << last;
     EXPECT_TRUE(WaitFor([&] { return MovingCarLeft(Screen.width) > last; }, 1s)) << "it rolls on";
-    EXPECT_TRUE(game.Running());
+    EXPECT_TRUE(game.Running()) << "ended with status " << game.Status(0s).value_or(-1);
 }
 
 TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
