@@ -9,6 +9,7 @@ packages=(
   openbox fluxbox icewm xfwm4 metacity i3-wm  # the desktops the end-to-end game runs on (with xcompmgr below)
   weston mutter xwayland sway grim cage  # Wayland compositors through XWayland, and grim for sway's own screenshots
   xscreensaver i3lock fvwm twm  # screen lockers and older window managers the game must live beside
+  libxcb-screensaver0-dev  # the server's screen-saver state, so the game never shows over a locked screen
   appstream desktop-file-utils diffoscope-minimal  # the packages' metadata checks, and what differs between two builds
   imagemagick  # import and convert, for looking at the screen by hand
   xrestop xcompmgr stress-ng  # the benchmarks: X server pixmap bytes per client, a compositor to measure under, a loaded machine

@@ -1,9 +1,13 @@
-// The message box on Qt: a QMessageBox with OK only and no icon, kept above
-// the program's topmost windows, run in its own nested loop; `shown` reads
-// back what the box shows once it is up.
+// The message box on Qt: a QMessageBox with OK only and no icon (on the box
+// or its button), kept above the program's topmost windows, run in its own
+// nested loop; `shown` reads back what the box shows once it is up.
 #include "platform/backend.h"
 
+#include <QAbstractButton>
+#include <QIcon>
 #include <QMessageBox>
+
+#include <algorithm>
 #include <QTimer>
 
 namespace forms::backend {
@@ -17,12 +21,20 @@ void MessageBox(const std::string& title, const std::string& text,
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
+    // Some desktops' styles put an icon on a dialog's standard buttons; the
+    // game's boxes have none anywhere.
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setIcon(QIcon());
     // Above the game's own topmost windows, so it can always be answered.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (shown) {
         QTimer::singleShot(0, &box, [&box, &shown] {
+            const QList<QAbstractButton*> buttons = box.buttons();
             shown(MessageBoxSeen { box.windowTitle().toStdString(), box.text().toStdString(),
-                                   static_cast<int>(box.buttons().size()), box.icon() != QMessageBox::NoIcon });
+                                   static_cast<int>(buttons.size()),
+                                   box.icon() != QMessageBox::NoIcon ||
+                                       std::any_of(buttons.begin(), buttons.end(),
+                                                   [](const QAbstractButton* b) { return !b->icon().isNull(); }) });
         });
     }
     box.exec();

@@ -144,8 +144,12 @@ void WidgetWindow::Place(const Placement& placement)
         Resize(*placement.size);
     if (placement.hide)
         HideWidget();
-    if (placement.show)
+    if (placement.show) {
+        x11::BeforeShow(*m_widget);
+        x11::PrepareDialog(*m_widget, false);
         m_widget->show();
+        x11::PrepareDialog(*m_widget, true);
+    }
     // The toolkit raises a shown window among ours as it is; only the topmost
     // band asks for more.
     if (placement.stacking == Placement::Stacking::Topmost && m_widget->isWindow())
@@ -159,8 +163,12 @@ bool WidgetWindow::IsShown() const { return m_widget && m_widget->isVisible(); }
 void WidgetWindow::Show(bool activate)
 {
     (void)activate; // a shown window with a caption takes the keyboard from its manager
-    if (m_widget)
-        m_widget->show();
+    if (!m_widget)
+        return;
+    x11::BeforeShow(*m_widget);
+    x11::PrepareDialog(*m_widget, false);
+    m_widget->show();
+    x11::PrepareDialog(*m_widget, true);
 }
 
 void WidgetWindow::Hide() { HideWidget(); }
@@ -180,7 +188,9 @@ void WidgetWindow::RunModal()
         return;
     const std::weak_ptr<bool> alive = m_alive;
     widget->setWindowModality(Qt::ApplicationModal);
+    x11::PrepareDialog(*widget, false);
     widget->show();
+    x11::PrepareDialog(*widget, true);
     if (m_centredFrame && x11::ManagerRuns())
         CentreFrame([this, alive]() -> WidgetWindow* { return alive.expired() ? nullptr : this; });
     if (alive.expired() || !widget)

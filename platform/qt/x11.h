@@ -37,6 +37,12 @@ void ActivateWindow(std::uint32_t xid, bool inBand, bool managerActivates);
 // The topmost band: a window without a manager (override-redirect) joins it
 // on top; a dialog is kept above by its manager, and the band stays under it.
 void KeepAbove(QWidget& widget);
+// A top-level window of ours is about to show: a window of the band is put
+// under a screen locker's window first, where one is up.
+void BeforeShow(QWidget& widget);
+// A dialog about to show (its owner) and just shown (its kind, buttons and
+// taskbar entry), as managers read them (dialog_hints.cpp).
+void PrepareDialog(QWidget& dialog, bool shown);
 // A top-level window of ours is about to hide or go: it leaves the band and
 // hands the keyboard back to the window that had it before it took it.
 void WindowGoing(QWidget& widget);

@@ -4,12 +4,16 @@
 // here, driven by the server's events (nothing polls):
 // - the topmost band: when another program's window is mapped or raised over
 //   them, they go back on top, in the order of the calls that put them there,
-//   just under any shown topmost dialog of ours;
+//   just under any shown topmost dialog of ours; never over a screen saver or
+//   locker, and under a window that keeps raising itself over them (a few
+//   checks a second at most, so no raise war);
 // - the keyboard: a window of the band that takes the focus hands it back,
 //   when it goes, to the window that had it before;
 // - close requests (WM_DELETE_WINDOW) reach their window's events even while
 //   a modal loop would keep them from the toolkit's own handling.
 #include "platform/qt/x11.h"
+#include "platform/qt/give_way.h"
+#include "platform/qt/screen_lock.h"
 #include "platform/qt/widget_window.h"
 #include "platform/qt/x11_util.h"
 
@@ -21,6 +25,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <unordered_map>
 
@@ -30,6 +35,8 @@ namespace {
 
 class Desktop final : public QAbstractNativeEventFilter {
 public:
+    using Clock = std::chrono::steady_clock;
+
     static Desktop& Instance()
     {
         static Desktop* desktop = new Desktop; // lives as long as the process
@@ -46,6 +53,7 @@ public:
         m_protocols = Atom(c, "WM_PROTOCOLS");
         m_deleteWindow = Atom(c, "WM_DELETE_WINDOW");
         m_wmState = Atom(c, "WM_STATE");
+        m_lock.Start(c, m_root);
         // Add to the toolkit's own selection on the root rather than replace it.
         Reply<xcb_get_window_attributes_reply_t> attrs(
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Root(c)), nullptr));
@@ -62,6 +70,24 @@ public:
                      m_band.end());
         m_band.emplace_back(&widget);
         Restack(true);
+    }
+
+    // Mapped where it lies in the stack: under a locker's window when one
+    // is up, before it can draw a thing over the locked screen.
+    void BeforeShow(QWidget& widget)
+    {
+        xcb_connection_t* c = Connection();
+        if (!c || !InBand(widget))
+            return;
+        if (m_restackDue) {
+            // What the server did since is not known yet: a locker may just
+            // have come up.
+            m_restackDue.reset();
+            m_restackTimer->stop();
+            Restack(false);
+        }
+        if (m_cover != XCB_NONE)
+            UnderCover(c, static_cast<xcb_window_t>(widget.winId()));
     }
 
     void Going(QWidget& widget)
@@ -116,18 +142,32 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (m_lock.Handle(Connection(), event))
+            ScheduleRestack(); // a saver or locker came or went
         switch (event->response_type & 0x7F) {
         case XCB_PROPERTY_NOTIFY:
             if (reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == m_root)
                 ForgetWorkArea();
             break;
-        case XCB_UNMAP_NOTIFY:
+        case XCB_UNMAP_NOTIFY: {
             ForgetWorkArea();
+            // A locker, or a window the band gave way to, went: back on top.
+            const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            if (e->window == m_cover)
+                m_cover = XCB_NONE;
+            if (e->event != e->window && !IsBand(e->window))
+                ScheduleRestack();
             break;
+        }
         case XCB_MAP_NOTIFY: {
             ForgetWorkArea();
+            // One of ours too: shown while a locker is up, it goes under it.
             const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-            if (e->event != e->window && !IsBand(e->window))
+            // Mapped over the locker after all (the toolkit may raise what it
+            // shows): under it again before it paints, which comes after this.
+            if (m_cover != XCB_NONE && OursInBand(e->window))
+                UnderCover(Connection(), e->window);
+            if (e->event != e->window)
                 ScheduleRestack();
             break;
         }
@@ -146,10 +186,16 @@ public:
                 ScheduleRestack();
             break;
         }
-        case XCB_DESTROY_NOTIFY:
+        case XCB_DESTROY_NOTIFY: {
             ForgetWorkArea();
-            m_frames.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+            const xcb_window_t w = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+            m_frames.erase(w);
+            m_giveWay.Forget(w);
+            if (w == m_cover)
+                m_cover = XCB_NONE;
+            m_placedOver.erase(std::remove(m_placedOver.begin(), m_placedOver.end(), w), m_placedOver.end());
             break;
+        }
         case XCB_CLIENT_MESSAGE:
             return CloseRequest(*reinterpret_cast<const xcb_client_message_event_t*>(event));
         default:
@@ -169,6 +215,19 @@ private:
     {
         return std::any_of(m_band.begin(), m_band.end(),
                            [&](const QPointer<QWidget>& b) { return b && NativeId(*b) == w; });
+    }
+
+    bool OursInBand(xcb_window_t w) const
+    {
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [&](const QWidget* t) { return InBand(*t) && NativeId(*t) == w; });
+    }
+
+    void UnderCover(xcb_connection_t* c, xcb_window_t w)
+    {
+        const std::uint32_t values[] = { m_cover, XCB_STACK_MODE_BELOW };
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        xcb_flush(c);
     }
 
     bool BandWindowHolding(xcb_connection_t* c, xcb_window_t focus) const
@@ -223,16 +282,28 @@ private:
         return false;
     }
 
-    void ScheduleRestack()
+    // Once for a burst of events (a manager maps and raises in several
+    // steps), and no sooner than MinGap after the last check: another client
+    // that answers every restack with one of its own gets a few a second.
+    void ScheduleRestack(std::optional<Clock::time_point> at = std::nullopt)
     {
-        if (m_restackPending || m_band.empty())
+        if (m_band.empty())
             return;
-        m_restackPending = true;
-        // Once for a burst of events: a manager maps and raises in several steps.
-        QTimer::singleShot(0, qApp, [this] {
-            m_restackPending = false;
-            Restack(false);
-        });
+        const Clock::time_point now = Clock::now();
+        Clock::time_point due = std::max(at.value_or(now), m_lastCheck + MinGap);
+        if (m_restackDue && *m_restackDue <= due)
+            return;
+        m_restackDue = due;
+        if (!m_restackTimer) {
+            m_restackTimer = new QTimer(qApp);
+            m_restackTimer->setSingleShot(true);
+            QObject::connect(m_restackTimer, &QTimer::timeout, qApp, [this] {
+                m_restackDue.reset();
+                Restack(false);
+            });
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+        m_restackTimer->start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
     }
 
     // Whether an override-redirect child of the root is a manager's frame
@@ -262,7 +333,8 @@ private:
     }
 
     // The band back on top of every other program's window, in call order,
-    // and below the lowest shown topmost dialog of ours.
+    // and below the lowest shown topmost dialog of ours, screen locker or
+    // window it gives way to; nothing at all while a saver holds the screen.
     // force: the caller asked for the order (SetWindowPos), so it is applied
     // even where the band already lies right.
     void Restack(bool force)
@@ -276,6 +348,10 @@ private:
                 band.push_back(NativeId(*w));
         if (band.empty())
             return;
+        const Clock::time_point now = Clock::now();
+        if (!force)
+            m_lastCheck = now;
+        m_lock.Settle(c);
         std::vector<xcb_window_t> dialogs;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!InBand(*w) && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint) && NativeId(*w) != XCB_WINDOW_NONE)
@@ -283,29 +359,71 @@ private:
 
         const std::vector<xcb_window_t> stack = Children(c, Root(c));
         std::vector<xcb_get_window_attributes_cookie_t> cookies;
+        std::vector<xcb_get_geometry_cookie_t> geometries;
         cookies.reserve(stack.size());
-        for (xcb_window_t w : stack)
+        geometries.reserve(stack.size());
+        for (xcb_window_t w : stack) {
             cookies.push_back(xcb_get_window_attributes(c, w));
+            geometries.push_back(xcb_get_geometry(c, w));
+        }
         auto has = [](const std::vector<xcb_window_t>& v, xcb_window_t w) { return std::find(v.begin(), v.end(), w) != v.end(); };
-        // Shown dialogs of ours stay above the band, even where the manager
-        // keeps a panel of its own above them; the rest goes under the band.
+        // Shown dialogs of ours, a locker's window and a window the band gives
+        // way to stay above the band, even where the manager keeps a panel of
+        // its own above them; the rest goes under the band.
         std::vector<bool> other(stack.size(), false);
-        int ceiling = -1; // the lowest shown dialog: the band goes right under it
+        int ceiling = -1; // the lowest of those: the band goes right under it
+        m_cover = XCB_NONE;
         for (std::size_t i = 0; i < stack.size(); ++i) {
             Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, cookies[i], nullptr));
+            Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometries[i], nullptr));
             if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE || has(band, stack[i]))
                 continue;
-            if (has(dialogs, stack[i])) {
+            bool above = has(dialogs, stack[i]) || m_giveWay.Yields(stack[i], now);
+            if (!above && a->override_redirect && g && ScreenLock::Covers(QRect(g->x, g->y, g->width, g->height))) {
+                above = true;
+                if (m_cover == XCB_NONE)
+                    m_cover = stack[i];
+            }
+            if (above) {
                 if (ceiling < 0)
                     ceiling = static_cast<int>(i);
             } else {
                 other[i] = !a->override_redirect || IsFrame(c, stack[i]);
             }
         }
+        if (m_cover == XCB_NONE && m_lock.Held(now)) {
+            // A saver holds the screen and shows no window to go under: stay put.
+            if (const auto until = m_lock.HeldUntil())
+                ScheduleRestack(*until);
+            return;
+        }
         int highestOther = -1; // the band's floor: the top window it must be above
         for (int i = 0; i < static_cast<int>(stack.size()) && (ceiling < 0 || i < ceiling); ++i)
             if (other[static_cast<std::size_t>(i)])
                 highestOther = i;
+
+        // Who came up over the band since it was last put above them.
+        const auto lowestBand = std::min_element(band.begin(), band.end(), [&](xcb_window_t a, xcb_window_t b) {
+            return std::find(stack.begin(), stack.end(), a) < std::find(stack.begin(), stack.end(), b);
+        });
+        const std::size_t bandBottom = static_cast<std::size_t>(std::find(stack.begin(), stack.end(), *lowestBand) - stack.begin());
+        bool pushed = false;
+        for (std::size_t i = bandBottom + 1; i < stack.size(); ++i)
+            if (other[i] && has(m_placedOver, stack[i])) {
+                m_giveWay.Pushed(stack[i], now);
+                pushed = pushed || m_giveWay.Yields(stack[i], now);
+            }
+        if (pushed) {
+            // Gave way just now: worked out again with the new ceiling.
+            Restack(force);
+            return;
+        }
+        m_placedOver.clear();
+        for (int i = 0; i <= highestOther; ++i)
+            if (other[static_cast<std::size_t>(i)])
+                m_placedOver.push_back(stack[static_cast<std::size_t>(i)]);
+        if (const auto next = m_giveWay.NextTry(now))
+            ScheduleRestack(*next);
 
         if (!force) {
             int last = highestOther;
@@ -334,9 +452,17 @@ private:
         xcb_flush(c);
     }
 
+    static constexpr std::chrono::milliseconds MinGap { 250 };
+
     bool m_watching { false };
     xcb_window_t m_root { XCB_NONE };
-    bool m_restackPending { false };
+    QPointer<QTimer> m_restackTimer; // the application's: gone with it
+    std::optional<Clock::time_point> m_restackDue;
+    Clock::time_point m_lastCheck {};
+    ScreenLock m_lock;
+    GiveWay m_giveWay;
+    std::vector<xcb_window_t> m_placedOver; // other programs' windows the band was last put above
+    xcb_window_t m_cover { XCB_NONE };       // the lowest locker's window, as last seen
     xcb_atom_t m_protocols { XCB_NONE };
     xcb_atom_t m_deleteWindow { XCB_NONE };
     xcb_atom_t m_wmState { XCB_NONE };
@@ -364,6 +490,12 @@ void KeepAbove(QWidget& widget)
             window->setFlags(flags);
     }
     widget.raise();
+}
+
+void BeforeShow(QWidget& widget)
+{
+    if (widget.isWindow())
+        Desktop::Instance().BeforeShow(widget);
 }
 
 void WindowGoing(QWidget& widget)

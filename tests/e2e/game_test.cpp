@@ -304,6 +304,44 @@ Dialog AboutBox(std::uint32_t window)
     return { r, { r.x + frame, r.y + frame + caption, r.width - 2 * frame, r.height - 2 * frame - caption } };
 }
 
+// A process stopped mid-roll (a debugger, a suspend, a loaded machine) runs
+// no missed ticks back to back when it goes on: the car takes up its roll
+// from where it stood, a tick at a time.
+TEST(Game, AStalledRollGoesOnWithoutABurst)
+{
+    Ruvelka game;
+    WaitForStart();
+    // Pulled back 100 pixels: 5 pixels a tick at first, 5 seconds of rolling.
+    constexpr int FastestTickPx = 5;
+    Drag({ { 150, GrabY }, { 108, GrabY } });
+    std::optional<int> left;
+    ASSERT_TRUE(WaitFor([&] { left = MovingCarLeft(Screen.width); return left && *left > 130; }, 3s));
+
+    ASSERT_EQ(kill(game.Pid(), SIGSTOP), 0);
+    std::this_thread::sleep_for(100ms); // what was on its way has been drawn
+    const std::optional<int> stopped = MovingCarLeft(Screen.width);
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(MovingCarLeft(Screen.width), stopped) << "a stopped program moves nothing";
+
+    ASSERT_EQ(kill(game.Pid(), SIGCONT), 0);
+    const auto resumed = std::chrono::steady_clock::now();
+    // In the first 200 ms: the tick that was due, and at most four on
+    // schedule (a burst would run the 20 the stall missed).
+    int last = *stopped;
+    int largestStep = 0;
+    for (auto now = resumed; now - resumed < 200ms; now = std::chrono::steady_clock::now()) {
+        if (const std::optional<int> at = MovingCarLeft(Screen.width); at && std::chrono::steady_clock::now() - resumed < 200ms) {
+            largestStep = std::max(largestStep, *at - last);
+            last = *at;
+        }
+    }
+    EXPECT_LE(largestStep, FastestTickPx + 1) << "one tick's distance at once, at most";
+    EXPECT_LE(last - *stopped, 5 * FastestTickPx + 1) << "from " << *stopped << " to " << last;
+    EXPECT_TRUE(WaitFor([&] { return MovingCarLeft(Screen.width) > last; }, 1s)) << "it rolls on";
+    EXPECT_TRUE(game.Running()) << "ended with status " << game.Status(0s).value_or(-1);
+}
+
 TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
 {
     Ruvelka game;
