@@ -372,6 +372,14 @@ private:
         // its own above them; the rest goes under the band.
         std::vector<bool> other(stack.size(), false);
         int ceiling = -1; // the lowest of those: the band goes right under it
+        // A locker maps its window over everything, the band too; one that
+        // covers the screen from under the band is a compositor's guard
+        // window or a desktop, and going under it would take every click.
+        const auto lowestBand = std::min_element(band.begin(), band.end(), [&](xcb_window_t a, xcb_window_t b) {
+            return std::find(stack.begin(), stack.end(), a) < std::find(stack.begin(), stack.end(), b);
+        });
+        const std::size_t bandBottom = static_cast<std::size_t>(std::find(stack.begin(), stack.end(), *lowestBand) - stack.begin());
+        const xcb_window_t lastCover = m_cover;
         m_cover = XCB_NONE;
         for (std::size_t i = 0; i < stack.size(); ++i) {
             Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, cookies[i], nullptr));
@@ -379,7 +387,8 @@ private:
             if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE || has(band, stack[i]))
                 continue;
             bool above = has(dialogs, stack[i]) || m_giveWay.Yields(stack[i], now);
-            if (!above && a->override_redirect && g && ScreenLock::Covers(QRect(g->x, g->y, g->width, g->height))) {
+            if (!above && a->override_redirect && (i > bandBottom || stack[i] == lastCover) && g &&
+                ScreenLock::Covers(QRect(g->x, g->y, g->width, g->height))) {
                 above = true;
                 if (m_cover == XCB_NONE)
                     m_cover = stack[i];
@@ -403,10 +412,6 @@ private:
                 highestOther = i;
 
         // Who came up over the band since it was last put above them.
-        const auto lowestBand = std::min_element(band.begin(), band.end(), [&](xcb_window_t a, xcb_window_t b) {
-            return std::find(stack.begin(), stack.end(), a) < std::find(stack.begin(), stack.end(), b);
-        });
-        const std::size_t bandBottom = static_cast<std::size_t>(std::find(stack.begin(), stack.end(), *lowestBand) - stack.begin());
         bool pushed = false;
         for (std::size_t i = bandBottom + 1; i < stack.size(); ++i)
             if (other[i] && has(m_placedOver, stack[i])) {

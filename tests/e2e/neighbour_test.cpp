@@ -258,6 +258,24 @@ INSTANTIATE_TEST_SUITE_P(Lockers, LockerTest,
                                          Locker { "i3lock", "i3lock -n -c 000000", "" }),
                          [](const testing::TestParamInfo<Locker>& info) { return std::string(info.param.name); });
 
+// An unmanaged window over the whole screen that lies at the bottom (mutter's
+// guard window under XWayland) locks nothing: the game stays above it, and
+// the car takes the player's drag.
+TEST(Guard, AWindowUnderEverythingLocksNothing)
+{
+    const Program guard(std::string(SELF_RAISER) + " guard 0 0 " + std::to_string(Screen.width) + " " +
+                        std::to_string(Screen.height));
+    std::uint32_t window = 0;
+    ASSERT_TRUE(WaitFor([&] { return (window = xtest::FindWindow("self raiser")) != 0; }, 5s));
+    Ruvelka game;
+    ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the car never showed";
+    EXPECT_TRUE(WaitFor([&] { return GameOnTop({ window }); }, 3s)) << "above the guard";
+    StartARoll();
+    EXPECT_TRUE(WaitFor([] { return !CarAt(200); }, 2s)) << "the car took the drag";
+    EXPECT_TRUE(GameOnTop({ window })) << "still above the guard";
+    EXPECT_TRUE(game.Running());
+}
+
 // Another program raises its window whenever anything on the screen moves or
 // shows: the game gives way to it, calmly, rather than fight, and is back on
 // top once the other program has gone.

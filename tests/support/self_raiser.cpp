@@ -1,7 +1,9 @@
 // Another program that raises its own window whenever any window on the root
 // is mapped or moved, as a badly behaved "always on top" tool does: the
-// partner of a raise war. self_raiser managed|override X Y W H; a grey
-// rectangle titled "self raiser", until SIGTERM.
+// partner of a raise war. self_raiser managed|override|guard X Y W H; a grey
+// rectangle titled "self raiser", until SIGTERM. A guard is the opposite: an
+// unmanaged window that lies at the bottom of the stack and never rises, as
+// a compositor's guard window over the whole screen does.
 #include <xcb/xcb.h>
 
 #include <csignal>
@@ -13,7 +15,8 @@ int main(int argc, char** argv)
 {
     if (argc != 6)
         return 2;
-    const bool overrideRedirect = std::strcmp(argv[1], "override") == 0;
+    const bool guard = std::strcmp(argv[1], "guard") == 0;
+    const bool overrideRedirect = guard || std::strcmp(argv[1], "override") == 0;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c))
         return 1;
@@ -27,9 +30,13 @@ int main(int argc, char** argv)
     const std::string title = "self raiser";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         static_cast<std::uint32_t>(title.size()), title.data());
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const std::uint32_t mask = guard ? 0 : XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_map_window(c, w);
+    if (guard) {
+        const std::uint32_t below[] = { XCB_STACK_MODE_BELOW };
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, below);
+    }
     xcb_flush(c);
     while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
         const std::uint8_t type = event->response_type & 0x7F;
