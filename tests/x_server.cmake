@@ -1,5 +1,6 @@
 # The X server a suite runs on, in the words of tests/support/with_x.sh:
-# SIZE (1280x800 unless given), DPI (Xft.dpi), WM (a window manager program),
+# SIZE (1280x800 unless given), DPI (Xft.dpi), WM (a window manager program;
+# NO_EWMH where it publishes no EWMH check window, as twm),
 # WORKAREA (30 pixels short of the bottom), PANEL (a work area that many
 # pixels short of it), BACKGROUND (the root's colour). Sets, in the caller,
 # <prefix>_ARGS (the launcher's options), <prefix>_DPI and <prefix>_ENV
@@ -7,7 +8,7 @@
 # RUVELKA_WORKAREA_BOTTOM, the work area's bottom row, where one is set). Which tests run where is decided by the suite's sources and by the
 # tests themselves, never by name patterns.
 function(x_server prefix)
-  cmake_parse_arguments(ARG "WORKAREA" "SIZE;DPI;WM;BACKGROUND;PANEL" "" ${ARGN})
+  cmake_parse_arguments(ARG "WORKAREA;NO_EWMH" "SIZE;DPI;WM;BACKGROUND;PANEL" "" ${ARGN})
   set(dpi 96)
   set(wm none)
   set(size 1280x800)
@@ -22,6 +23,9 @@ function(x_server prefix)
   if(ARG_WM)
     set(wm ${ARG_WM})
     list(APPEND args --wm ${ARG_WM})
+    if(ARG_NO_EWMH)
+      list(APPEND args --no-ewmh)
+    endif()
   endif()
   set(env "RUVELKA_TEST_ENV=dpi=${dpi},wm=${wm}")
   if(ARG_WORKAREA AND NOT ARG_PANEL)

@@ -71,7 +71,7 @@ void ForgetWorkArea();
 // The frame the manager will put around a window not yet shown (left, top,
 // right, bottom); none without a manager or one that does not say.
 QMargins FrameExtents(QWidget& window);
-bool ManagerRuns(); // an EWMH window manager
+bool ManagerRuns(); // a window manager, EWMH or not
 // What the server offers to cut a window to a shape with.
 cutting::Server DescribeServer();
 // How this display cuts the shaped windows, from start-up on (the bounding

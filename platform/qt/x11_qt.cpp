@@ -92,10 +92,16 @@ void Activate(std::uint32_t xid)
     }
 }
 
+// Any manager, EWMH or not (twm): the one client that may redirect the
+// root's children.
 bool ManagerRuns()
 {
     xcb_connection_t* c = Connection();
-    return c && !Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTING_WM_CHECK")).empty();
+    if (!c)
+        return false;
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Root(c)), nullptr));
+    return a && (a->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
 }
 
 std::optional<QRect> VisibleFrame(QWidget& window)

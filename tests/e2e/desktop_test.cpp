@@ -49,18 +49,6 @@ bool Overlap(const xtest::Rect& a, const xtest::Rect& b)
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// A client window grown by the _NET_FRAME_EXTENTS its manager sets; its
-// top-level window where the manager sets none.
-xtest::Rect VisibleFrame(std::uint32_t client)
-{
-    const auto e = xtest::Cardinals(client, "_NET_FRAME_EXTENTS");
-    if (e.size() < 4)
-        return xtest::Geometry(xtest::TopLevel(client));
-    const xtest::Rect inner = xtest::ScreenGeometry(client);
-    return { inner.x - static_cast<int>(e[0]), inner.y - static_cast<int>(e[2]),
-             inner.width + static_cast<int>(e[0] + e[1]), inner.height + static_cast<int>(e[2] + e[3]) };
-}
-
 // Whether a's top-level window is stacked above b's.
 bool Above(std::uint32_t a, std::uint32_t b)
 {
@@ -164,7 +152,7 @@ TEST(Desktop, ACloseRequestEndsTheGameInEveryModalLoop)
               const xtest::Rect screen = xtest::ScreenRect();
               xtest::Rect frame {};
               EXPECT_TRUE(WaitFor([&] {
-                  frame = VisibleFrame(about);
+                  frame = xtest::VisibleFrame(about);
                   return std::abs(2 * frame.x + frame.width - screen.width) <= 2 &&
                          std::abs(2 * frame.y + frame.height - screen.height) <= 2;
               }, 1s)) << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;

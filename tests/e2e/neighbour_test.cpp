@@ -412,6 +412,15 @@ TEST(AboutBox, IsADialogOfTheCarsThatComesBackWhenMinimised)
         }, 3s)) << "skip-taskbar";
     }
 
+    // Its frame centred on the screen, also where a manager frames it below
+    // the place asked for (twm) and says nothing of its frame.
+    xtest::Rect frame {};
+    EXPECT_TRUE(WaitFor([&] {
+        frame = xtest::VisibleFrame(about);
+        return std::abs(2 * frame.x + frame.width - Screen.width) <= 2 &&
+               std::abs(2 * frame.y + frame.height - Screen.height) <= 2;
+    }, 2s)) << "frame " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height;
+
     EXPECT_EQ(xtest::Cardinals(about, "WM_TRANSIENT_FOR"), std::vector<std::uint32_t> { xtest::FindWindow("Form1") });
     const auto motif = xtest::Cardinals(about, "_MOTIF_WM_HINTS");
     ASSERT_GE(motif.size(), 3U);

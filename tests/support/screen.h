@@ -74,7 +74,7 @@ Rect WorkArea();
 std::string RootProperty(const char* name);
 // The density the desktop is set to (96 when it names none).
 int DesktopDpi();
-// An EWMH window manager runs (never on Windows: there the system is its own).
+// A window manager runs, EWMH or not (never on Windows: there the system is its own).
 bool WindowManagerRuns();
 // Sets the work area, as a panel that appears or goes away does.
 void SetWorkArea(const Rect& area);
@@ -84,6 +84,10 @@ std::uint32_t Root();
 std::uint32_t AtomOf(const char* name);
 // Where a window is on the screen, however deep a manager has put it. X11 only.
 Rect ScreenGeometry(std::uint32_t window);
+// A client window's frame as its manager says it draws it: the client grown
+// by its _NET_FRAME_EXTENTS, else its top-level window with its border (the
+// window itself without a manager). X11 only.
+Rect VisibleFrame(std::uint32_t client);
 
 // Runs xdotool with these arguments and waits for it. On Windows the
 // arguments are typed by the test program itself: mousemove X Y, mousedown,

@@ -219,7 +219,14 @@ int DesktopDpi()
     return 96;
 }
 
-bool WindowManagerRuns() { return !RootProperty("_NET_SUPPORTING_WM_CHECK").empty(); }
+bool WindowManagerRuns()
+{
+    // Every manager, twm too, holds the root's SubstructureRedirect; not every
+    // one publishes an EWMH check window.
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(Connection(), xcb_get_window_attributes(Connection(), Screen()->root), nullptr));
+    return a && (a->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+}
 
 void SetWorkArea(const Rect& area)
 {
@@ -250,6 +257,20 @@ Rect ScreenGeometry(std::uint32_t window)
         c, xcb_translate_coordinates(c, window, Screen()->root, 0, 0), nullptr));
     const Rect size = Geometry(window);
     return at ? Rect { at->dst_x, at->dst_y, size.width, size.height } : size;
+}
+
+Rect VisibleFrame(std::uint32_t client)
+{
+    const auto e = Cardinals(client, "_NET_FRAME_EXTENTS");
+    if (e.size() < 4) {
+        // Its border too: twm's frame has one.
+        xcb_connection_t* c = Connection();
+        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, TopLevel(client)), nullptr));
+        return g ? Rect { g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width } : Rect { 0, 0, 0, 0 };
+    }
+    const Rect inner = ScreenGeometry(client);
+    return { inner.x - static_cast<int>(e[0]), inner.y - static_cast<int>(e[2]),
+             inner.width + static_cast<int>(e[0] + e[1]), inner.height + static_cast<int>(e[2] + e[3]) };
 }
 std::uint32_t AtomOf(const char* name) { return Atom(name); }
 

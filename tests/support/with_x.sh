@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command against a fresh Xvfb on a free display, then stops the server.
 #   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] [--background COLOUR]
-#             [--wm "MANAGER ARGS"] [--compositor "PROGRAM ARGS"]
+#             [--wm "MANAGER ARGS" [--no-ewmh]] [--compositor "PROGRAM ARGS"]
 #             [--server-args "XVFB ARGS"] [--monitor NAME] -- command...
+# --no-ewmh: the manager publishes no EWMH check window (twm); it is ready
+# once it holds SubstructureRedirect on the root, as every manager does.
 # --monitor gives the screen's monitor that name (as XWayland names its outputs).
 # -noreset keeps root-window properties (Xft.dpi, _NET_WORKAREA) when the
 # last client leaves. A manager runs on a session bus of its own (some need
@@ -14,6 +16,7 @@ dpi=
 workarea=
 background=
 wm=
+ewmh=1
 compositor=
 server_args=
 monitor=
@@ -24,6 +27,7 @@ while [ $# -gt 0 ]; do
     --workarea) workarea=$2; shift 2 ;;
     --background) background=$2; shift 2 ;;
     --wm) wm=$2; shift 2 ;;
+    --no-ewmh) ewmh=; shift ;;
     --compositor) compositor=$2; shift 2 ;;
     --server-args) server_args=$2; shift 2 ;;
     --monitor) monitor=$2; shift 2 ;;
@@ -94,11 +98,18 @@ if [ -n "$wm" ]; then
   # shellcheck disable=SC2086 # the manager's arguments are words
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$busfile") NO_AT_BRIDGE=1 $wm >/dev/null 2>&1 &
   wmpid=$!
-  # Ready once it has claimed the EWMH check window.
+  # Ready once it has claimed the EWMH check window: an EWMH manager takes
+  # the redirect first and publishes the check once set up. One without
+  # EWMH handles every window from its redirect on.
   claimed=
   for _ in $(seq 1 200); do
     kill -0 "$wmpid" 2>/dev/null || break
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then claimed=1; break; fi
+    if [ -n "$ewmh" ]; then
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { claimed=1; break; }
+    else
+      xwininfo -root -events 2>/dev/null | sed -n '/Someone wants/,/Do not propagate/p' |
+        grep -qw SubstructureRedirect && { claimed=1; break; }
+    fi
     sleep 0.05
   done
   if [ -z "$claimed" ]; then

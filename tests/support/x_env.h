@@ -12,7 +12,7 @@ namespace xtest {
 
 struct Environment {
     int dpi { 96 };              // Xft.dpi, or the system DPI on Windows
-    bool windowManager { false }; // an EWMH window manager runs
+    bool windowManager { false }; // a window manager runs, EWMH or not
 };
 
 // What the server is, read once.
