@@ -141,12 +141,8 @@ TEST(Desktop, ACloseRequestEndsTheGameInEveryModalLoop)
               ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Ruvelka") != 0; }, 8s));
           } },
         { "about box", [&] {
-              const auto before = xtest::Stacking();
-              xtest::Xdo(grab + " click 3");
-              ASSERT_TRUE(e2e::MenuOpened(before));
-              xtest::Xdo("key Down Return");
-              std::uint32_t about = 0;
-              ASSERT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));
+              const std::uint32_t about = e2e::OpenAboutBox(208, carTop + 2);
+              ASSERT_NE(about, 0U) << "the about box from the car's menu";
               // Its frame as the manager says it draws it (the window itself
               // without a manager) centred on the screen.
               const xtest::Rect screen = xtest::ScreenRect();

@@ -347,12 +347,8 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     Ruvelka game;
     WaitForStart();
     auto openAbout = [&] {
-        const auto before = xtest::Stacking();
-        xtest::Xdo("mousemove 208 " + std::to_string(GrabY) + " click 3");
-        EXPECT_TRUE(e2e::MenuOpened(before));
-        xtest::Xdo("key Down Return"); // バージョン情報
-        std::uint32_t about = 0;
-        EXPECT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));
+        const std::uint32_t about = e2e::OpenAboutBox(208, GrabY);
+        EXPECT_NE(about, 0U) << "the about box from the car's menu";
         return about;
     };
 
@@ -427,12 +423,8 @@ TEST(Game, DialogsAskForWhatTheirStylesSay)
         GTEST_SKIP() << "what a dialog asks of a window manager needs one to ask";
     Ruvelka game;
     WaitForStart();
-    const auto before = xtest::Stacking();
-    xtest::Xdo("mousemove 208 " + std::to_string(GrabY) + " click 3");
-    ASSERT_TRUE(e2e::MenuOpened(before));
-    xtest::Xdo("key Down Return"); // バージョン情報
-    std::uint32_t about = 0;
-    ASSERT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));
+    const std::uint32_t about = e2e::OpenAboutBox(208, GrabY);
+    ASSERT_NE(about, 0U) << "the about box from the car's menu";
     ExpectDialogHints(about, "the about box");
     xtest::RequestClose(about);
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));

@@ -391,12 +391,8 @@ TEST(AboutBox, IsADialogOfTheCarsThatComesBackWhenMinimised)
 {
     Ruvelka game;
     ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the car never showed";
-    const auto before = xtest::Stacking();
-    xtest::Xdo("mousemove 208 " + std::to_string(GrabY) + " click 3");
-    ASSERT_TRUE(e2e::MenuOpened(before));
-    xtest::Xdo("key Down Return"); // バージョン情報
-    std::uint32_t about = 0;
-    ASSERT_TRUE(WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s));
+    const std::uint32_t about = e2e::OpenAboutBox(208, GrabY);
+    ASSERT_NE(about, 0U) << "the about box from the car's menu";
     const bool managed = xtest::Env().windowManager;
     // Its kind is written once it shows, and (managed) it is framed.
     ASSERT_TRUE(WaitFor([&] {

@@ -190,6 +190,19 @@ std::vector<std::uint32_t> NewWindows(const std::vector<std::uint32_t>& before)
     return out;
 }
 
+std::uint32_t OpenAboutBox(int x, int y)
+{
+    using namespace std::chrono_literals;
+    const auto before = xtest::Stacking();
+    xtest::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
+    if (!MenuOpened(before))
+        return 0;
+    xtest::Xdo("key Down Return"); // バージョン情報
+    std::uint32_t about = 0;
+    WaitFor([&] { return (about = xtest::FindWindow("バージョン情報")) != 0; }, 3s);
+    return about;
+}
+
 bool MenuOpened(const std::vector<std::uint32_t>& before)
 {
     // A menu takes keys once its loop runs, which is when it paints its

@@ -100,5 +100,8 @@ private:
 std::vector<std::uint32_t> NewWindows(const std::vector<std::uint32_t>& before);
 // Whether a menu opened since `before` and drew its items, within 10 s.
 bool MenuOpened(const std::vector<std::uint32_t>& before);
+// The about box opened from the menu of the car grabbed at (x, y); 0 when the
+// menu or the box did not show.
+std::uint32_t OpenAboutBox(int x, int y);
 
 } // namespace e2e
