@@ -50,13 +50,16 @@ public:
             return;
         m_watching = true;
         m_root = Root(c);
+        // Asked together: one round trip before the first window shows. The
+        // work area's name is the screen's, read while the car is made.
+        const xcb_get_window_attributes_cookie_t rootAttrs = xcb_get_window_attributes(c, m_root);
+        m_lock.Start(c, m_root);
+        Atoms(c, { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_STATE", "_NET_WORKAREA" });
         m_protocols = Atom(c, "WM_PROTOCOLS");
         m_deleteWindow = Atom(c, "WM_DELETE_WINDOW");
         m_wmState = Atom(c, "WM_STATE");
-        m_lock.Start(c, m_root);
         // Add to the toolkit's own selection on the root rather than replace it.
-        Reply<xcb_get_window_attributes_reply_t> attrs(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Root(c)), nullptr));
+        Reply<xcb_get_window_attributes_reply_t> attrs(xcb_get_window_attributes_reply(c, rootAttrs, nullptr));
         const std::uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c, Root(c), XCB_CW_EVENT_MASK, &mask);
         xcb_flush(c);
@@ -150,25 +153,28 @@ public:
                 ForgetWorkArea();
             break;
         case XCB_UNMAP_NOTIFY: {
-            ForgetWorkArea();
             // A locker, or a window the band gave way to, went: back on top.
             const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            if (!MadeHere(Connection(), e->window))
+                ForgetWorkArea(); // ours are never panels
             if (e->window == m_cover)
                 m_cover = XCB_NONE;
-            if (e->event != e->window && !IsBand(e->window))
+            if (e->event != e->window && !MadeHere(Connection(), e->window))
                 ScheduleRestack();
             break;
         }
         case XCB_MAP_NOTIFY: {
-            ForgetWorkArea();
-            // One of ours too: shown while a locker is up, it goes under it.
             const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
             // Mapped over the locker after all (the toolkit may raise what it
             // shows): under it again before it paints, which comes after this.
             if (m_cover != XCB_NONE && OursInBand(e->window))
                 UnderCover(Connection(), e->window);
-            if (e->event != e->window)
+            // One of ours was put where it belongs as it was shown; another
+            // program's may be a panel, or come up over the band.
+            if (e->event != e->window && !MadeHere(Connection(), e->window)) {
+                ForgetWorkArea();
                 ScheduleRestack();
+            }
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
@@ -187,8 +193,9 @@ public:
             break;
         }
         case XCB_DESTROY_NOTIFY: {
-            ForgetWorkArea();
             const xcb_window_t w = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+            if (!MadeHere(Connection(), w))
+                ForgetWorkArea();
             m_frames.erase(w);
             m_giveWay.Forget(w);
             if (w == m_cover)

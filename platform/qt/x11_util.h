@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace forms::backend::x11 {
@@ -36,9 +38,15 @@ inline xcb_window_t Root(xcb_connection_t* c)
 }
 
 // Interned once for the process: the game asks for the work area many times a park.
-inline xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+inline std::unordered_map<std::string, xcb_atom_t>& AtomCache()
 {
     static std::unordered_map<std::string, xcb_atom_t> known;
+    return known;
+}
+
+inline xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    auto& known = AtomCache();
     if (auto it = known.find(name); it != known.end())
         return it->second;
     Reply<xcb_intern_atom_reply_t> reply(
@@ -47,6 +55,19 @@ inline xcb_atom_t Atom(xcb_connection_t* c, const char* name)
         return XCB_ATOM_NONE;
     known.emplace(name, reply->atom);
     return reply->atom;
+}
+
+// Several interned at once: one round trip for all those not known yet.
+inline void Atoms(xcb_connection_t* c, std::initializer_list<const char*> names)
+{
+    std::vector<std::pair<const char*, xcb_intern_atom_cookie_t>> asked;
+    for (const char* name : names)
+        asked.emplace_back(name, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
+    for (const auto& [name, cookie] : asked) {
+        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
+        if (reply)
+            AtomCache().emplace(name, reply->atom);
+    }
 }
 
 // A property of 32-bit items (cardinals, atoms, windows); empty when unset.
@@ -67,6 +88,13 @@ inline xcb_window_t NativeId(const QWidget& w)
 {
     const QWindow* window = w.windowHandle();
     return window && window->handle() ? static_cast<xcb_window_t>(window->winId()) : XCB_WINDOW_NONE;
+}
+
+// A window this connection made: the server gives each client its own range of ids.
+inline bool MadeHere(xcb_connection_t* c, xcb_window_t w)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    return (w & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 // A top-level window of ours that no manager manages: the topmost band's.
