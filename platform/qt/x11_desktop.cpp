@@ -28,6 +28,7 @@
 #include <chrono>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace forms::backend::x11 {
 
@@ -159,8 +160,10 @@ public:
                 ForgetWorkArea(); // ours are never panels
             if (e->window == m_cover)
                 m_cover = XCB_NONE;
-            if (e->event != e->window && !MadeHere(Connection(), e->window))
+            if (e->event != e->window && !MadeHere(Connection(), e->window)) {
+                m_unmapped.insert(e->window);
                 ScheduleRestack();
+            }
             break;
         }
         case XCB_MAP_NOTIFY: {
@@ -172,6 +175,7 @@ public:
             // One of ours was put where it belongs as it was shown; another
             // program's may be a panel, or come up over the band.
             if (e->event != e->window && !MadeHere(Connection(), e->window)) {
+                m_unmapped.erase(e->window);
                 ForgetWorkArea();
                 ScheduleRestack();
             }
@@ -186,6 +190,10 @@ public:
             // round trips); one of a window on the root is only ours to see.
             return e->event == m_root && e->window != m_root;
         }
+        case XCB_REPARENT_NOTIFY:
+            // Back on the root as it was (a manager that quits): its state is not known.
+            m_unmapped.erase(reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window);
+            break;
         case XCB_CIRCULATE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_circulate_notify_event_t*>(event);
             if (e->event != e->window && !IsBand(e->window))
@@ -197,6 +205,7 @@ public:
             if (!MadeHere(Connection(), w))
                 ForgetWorkArea();
             m_frames.erase(w);
+            m_unmapped.erase(w);
             m_giveWay.Forget(w);
             if (w == m_cover)
                 m_cover = XCB_NONE;
@@ -364,13 +373,29 @@ private:
             if (!InBand(*w) && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint) && NativeId(*w) != XCB_WINDOW_NONE)
                 dialogs.push_back(TopLevel(c, NativeId(*w)));
 
+        // Shown windows of ours on the root: the rest of ours (hidden ones,
+        // the toolkit's own, those waiting to be deleted) is not asked about.
+        std::vector<xcb_window_t> oursShown;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                oursShown.push_back(NativeId(*w));
+
         const std::vector<xcb_window_t> stack = Children(c, Root(c));
-        std::vector<xcb_get_window_attributes_cookie_t> cookies;
+        std::vector<std::optional<xcb_get_window_attributes_cookie_t>> cookies;
         std::vector<xcb_get_geometry_cookie_t> geometries;
         cookies.reserve(stack.size());
         geometries.reserve(stack.size());
         for (xcb_window_t w : stack) {
-            cookies.push_back(xcb_get_window_attributes(c, w));
+            // Another program's window seen going since it last showed, or a
+            // hidden one of ours, is not viewable: nothing to ask.
+            const bool hidden = MadeHere(c, w) ? std::find(oursShown.begin(), oursShown.end(), w) == oursShown.end()
+                                               : m_unmapped.count(w) > 0;
+            if (hidden) {
+                cookies.emplace_back();
+                geometries.push_back({});
+                continue;
+            }
+            cookies.emplace_back(xcb_get_window_attributes(c, w));
             geometries.push_back(xcb_get_geometry(c, w));
         }
         auto has = [](const std::vector<xcb_window_t>& v, xcb_window_t w) { return std::find(v.begin(), v.end(), w) != v.end(); };
@@ -389,7 +414,9 @@ private:
         const xcb_window_t lastCover = m_cover;
         m_cover = XCB_NONE;
         for (std::size_t i = 0; i < stack.size(); ++i) {
-            Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, cookies[i], nullptr));
+            if (!cookies[i])
+                continue;
+            Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, *cookies[i], nullptr));
             Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometries[i], nullptr));
             if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE || has(band, stack[i]))
                 continue;
@@ -480,6 +507,7 @@ private:
     xcb_atom_t m_wmState { XCB_NONE };
     std::vector<QPointer<QWidget>> m_band; // bottom to top
     std::unordered_map<xcb_window_t, bool> m_frames;
+    std::unordered_set<xcb_window_t> m_unmapped; // other programs' windows on the root, last seen going
     std::optional<HandBack> m_handBack;
 };
 
