@@ -34,17 +34,10 @@ void SetAtoms(xcb_connection_t* c, xcb_window_t w, const char* property, std::in
 // Once shown, the state is the manager's: asked for as EWMH says.
 void AskSkipTaskbar(xcb_connection_t* c, xcb_window_t id)
 {
-    xcb_client_message_event_t event {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = Atom(c, "_NET_WM_STATE");
-    event.data.data32[0] = 1; // add
-    event.data.data32[1] = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    event.data.data32[2] = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
-    event.data.data32[3] = 1; // from an application
-    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    AskManager(c, id, Atom(c, "_NET_WM_STATE"),
+               { 1, // add
+                 Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(c, "_NET_WM_STATE_SKIP_PAGER"),
+                 1 /* from an application */ });
     xcb_flush(c);
 }
 

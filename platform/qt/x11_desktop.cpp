@@ -273,15 +273,8 @@ private:
 
     void SendActiveWindow(xcb_connection_t* c, xcb_window_t target)
     {
-        xcb_client_message_event_t event {};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = target;
-        event.type = Atom(c, "_NET_ACTIVE_WINDOW");
-        event.data.data32[0] = 2; // from a pager: the request of a user's choice
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        // 2: from a pager, the request of a user's choice.
+        AskManager(c, target, Atom(c, "_NET_ACTIVE_WINDOW"), { 2, XCB_CURRENT_TIME });
     }
 
     bool CloseRequest(const xcb_client_message_event_t& e)
@@ -368,17 +361,17 @@ private:
         if (!force)
             m_lastCheck = now;
         m_lock.Settle(c);
-        std::vector<xcb_window_t> dialogs;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!InBand(*w) && w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint) && NativeId(*w) != XCB_WINDOW_NONE)
-                dialogs.push_back(TopLevel(c, NativeId(*w)));
-
         // Shown windows of ours on the root: the rest of ours (hidden ones,
         // the toolkit's own, those waiting to be deleted) is not asked about.
+        std::vector<xcb_window_t> dialogs;
         std::vector<xcb_window_t> oursShown;
-        for (const QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                oursShown.push_back(NativeId(*w));
+        for (const QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            oursShown.push_back(NativeId(*w));
+            if (!InBand(*w) && (w->windowFlags() & Qt::WindowStaysOnTopHint) && NativeId(*w) != XCB_WINDOW_NONE)
+                dialogs.push_back(TopLevel(c, NativeId(*w)));
+        }
 
         const std::vector<xcb_window_t> stack = Children(c, Root(c));
         std::vector<std::optional<xcb_get_window_attributes_cookie_t>> cookies;

@@ -150,13 +150,7 @@ QMargins FrameExtents(QWidget& window)
         return {};
     const auto id = static_cast<xcb_window_t>(window.winId()); // the window exists from here, unmapped
     const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-    xcb_client_message_event_t event {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = request;
-    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    AskManager(c, id, request);
     xcb_flush(c);
     // The manager answers by setting the property; a short, bounded wait.
     for (int i = 0; i < 50; ++i) {

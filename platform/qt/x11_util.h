@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +101,20 @@ inline bool MadeHere(xcb_connection_t* c, xcb_window_t w)
 
 // A top-level window of ours that no manager manages: the topmost band's.
 inline bool InBand(const QWidget& w) { return w.isWindow() && (w.windowFlags() & Qt::X11BypassWindowManagerHint); }
+
+// A request about `window` to the window manager, as EWMH has them sent: a
+// client message to the root. Not flushed.
+inline void AskManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::array<std::uint32_t, 5> data = {})
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
 
 // Children of a window, bottom to top.
 inline std::vector<xcb_window_t> Children(xcb_connection_t* c, xcb_window_t w)
