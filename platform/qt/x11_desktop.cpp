@@ -13,6 +13,7 @@
 //   a modal loop would keep them from the toolkit's own handling.
 #include "platform/qt/x11.h"
 #include "platform/qt/give_way.h"
+#include "platform/qt/root_stack.h"
 #include "platform/qt/screen_lock.h"
 #include "platform/qt/widget_window.h"
 #include "platform/qt/x11_util.h"
@@ -28,7 +29,6 @@
 #include <chrono>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace forms::backend::x11 {
 
@@ -63,6 +63,7 @@ public:
         Reply<xcb_get_window_attributes_reply_t> attrs(xcb_get_window_attributes_reply(c, rootAttrs, nullptr));
         const std::uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c, Root(c), XCB_CW_EVENT_MASK, &mask);
+        m_stack.Start(c, m_root);
         xcb_flush(c);
         qApp->installNativeEventFilter(this);
     }
@@ -146,6 +147,7 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        m_stack.Handle(Connection(), event);
         if (m_lock.Handle(Connection(), event))
             ScheduleRestack(); // a saver or locker came or went
         switch (event->response_type & 0x7F) {
@@ -160,10 +162,8 @@ public:
                 ForgetWorkArea(); // ours are never panels
             if (e->window == m_cover)
                 m_cover = XCB_NONE;
-            if (e->event != e->window && !MadeHere(Connection(), e->window)) {
-                m_unmapped.insert(e->window);
+            if (e->event != e->window && !MadeHere(Connection(), e->window))
                 ScheduleRestack();
-            }
             break;
         }
         case XCB_MAP_NOTIFY: {
@@ -175,7 +175,6 @@ public:
             // One of ours was put where it belongs as it was shown; another
             // program's may be a panel, or come up over the band.
             if (e->event != e->window && !MadeHere(Connection(), e->window)) {
-                m_unmapped.erase(e->window);
                 ForgetWorkArea();
                 ScheduleRestack();
             }
@@ -190,10 +189,6 @@ public:
             // round trips); one of a window on the root is only ours to see.
             return e->event == m_root && e->window != m_root;
         }
-        case XCB_REPARENT_NOTIFY:
-            // Back on the root as it was (a manager that quits): its state is not known.
-            m_unmapped.erase(reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window);
-            break;
         case XCB_CIRCULATE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_circulate_notify_event_t*>(event);
             if (e->event != e->window && !IsBand(e->window))
@@ -205,7 +200,6 @@ public:
             if (!MadeHere(Connection(), w))
                 ForgetWorkArea();
             m_frames.erase(w);
-            m_unmapped.erase(w);
             m_giveWay.Forget(w);
             if (w == m_cover)
                 m_cover = XCB_NONE;
@@ -361,37 +355,21 @@ private:
         if (!force)
             m_lastCheck = now;
         m_lock.Settle(c);
-        // Shown windows of ours on the root: the rest of ours (hidden ones,
-        // the toolkit's own, those waiting to be deleted) is not asked about.
         std::vector<xcb_window_t> dialogs;
-        std::vector<xcb_window_t> oursShown;
-        for (const QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible())
-                continue;
-            oursShown.push_back(NativeId(*w));
-            if (!InBand(*w) && (w->windowFlags() & Qt::WindowStaysOnTopHint) && NativeId(*w) != XCB_WINDOW_NONE)
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !InBand(*w) && (w->windowFlags() & Qt::WindowStaysOnTopHint) &&
+                NativeId(*w) != XCB_WINDOW_NONE)
                 dialogs.push_back(TopLevel(c, NativeId(*w)));
-        }
 
-        const std::vector<xcb_window_t> stack = Children(c, Root(c));
-        std::vector<std::optional<xcb_get_window_attributes_cookie_t>> cookies;
-        std::vector<xcb_get_geometry_cookie_t> geometries;
-        cookies.reserve(stack.size());
-        geometries.reserve(stack.size());
-        for (xcb_window_t w : stack) {
-            // Another program's window seen going since it last showed, or a
-            // hidden one of ours, is not viewable: nothing to ask.
-            const bool hidden = MadeHere(c, w) ? std::find(oursShown.begin(), oursShown.end(), w) == oursShown.end()
-                                               : m_unmapped.count(w) > 0;
-            if (hidden) {
-                cookies.emplace_back();
-                geometries.push_back({});
-                continue;
-            }
-            cookies.emplace_back(xcb_get_window_attributes(c, w));
-            geometries.push_back(xcb_get_geometry(c, w));
-        }
+        const std::vector<RootStack::Window>& windows = m_stack.Windows(c);
+        std::vector<xcb_window_t> stack;
+        stack.reserve(windows.size());
+        for (const RootStack::Window& w : windows)
+            stack.push_back(w.id);
         auto has = [](const std::vector<xcb_window_t>& v, xcb_window_t w) { return std::find(v.begin(), v.end(), w) != v.end(); };
+        // Where a window of the band lies; one just made whose news has not
+        // come back yet is on top.
+        auto at = [&](xcb_window_t w) { return static_cast<std::size_t>(std::find(stack.begin(), stack.end(), w) - stack.begin()); };
         // Shown dialogs of ours, a locker's window and a window the band gives
         // way to stay above the band, even where the manager keeps a panel of
         // its own above them; the rest goes under the band.
@@ -400,22 +378,18 @@ private:
         // A locker maps its window over everything, the band too; one that
         // covers the screen from under the band is a compositor's guard
         // window or a desktop, and going under it would take every click.
-        const auto lowestBand = std::min_element(band.begin(), band.end(), [&](xcb_window_t a, xcb_window_t b) {
-            return std::find(stack.begin(), stack.end(), a) < std::find(stack.begin(), stack.end(), b);
-        });
-        const std::size_t bandBottom = static_cast<std::size_t>(std::find(stack.begin(), stack.end(), *lowestBand) - stack.begin());
+        std::size_t bandBottom = stack.size();
+        for (xcb_window_t w : band)
+            bandBottom = std::min(bandBottom, at(w));
         const xcb_window_t lastCover = m_cover;
         m_cover = XCB_NONE;
         for (std::size_t i = 0; i < stack.size(); ++i) {
-            if (!cookies[i])
-                continue;
-            Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, *cookies[i], nullptr));
-            Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometries[i], nullptr));
-            if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE || has(band, stack[i]))
+            const RootStack::Window& a = windows[i];
+            if (!a.viewable || has(band, stack[i]))
                 continue;
             bool above = has(dialogs, stack[i]) || m_giveWay.Yields(stack[i], now);
-            if (!above && a->override_redirect && (i > bandBottom || stack[i] == lastCover) && g &&
-                ScreenLock::Covers(QRect(g->x, g->y, g->width, g->height))) {
+            if (!above && a.overrideRedirect && (i > bandBottom || stack[i] == lastCover) &&
+                ScreenLock::Covers(QRect(a.x, a.y, a.width, a.height))) {
                 above = true;
                 if (m_cover == XCB_NONE)
                     m_cover = stack[i];
@@ -424,7 +398,7 @@ private:
                 if (ceiling < 0)
                     ceiling = static_cast<int>(i);
             } else {
-                other[i] = !a->override_redirect || IsFrame(c, stack[i]);
+                other[i] = !a.overrideRedirect || IsFrame(c, stack[i]);
             }
         }
         if (m_cover == XCB_NONE && m_lock.Held(now)) {
@@ -461,9 +435,9 @@ private:
             int last = highestOther;
             bool right = true;
             for (xcb_window_t w : band) {
-                const int at = static_cast<int>(std::find(stack.begin(), stack.end(), w) - stack.begin());
-                right = right && at > last && (ceiling < 0 || at < ceiling);
-                last = at;
+                const int here = static_cast<int>(at(w));
+                right = right && here < static_cast<int>(stack.size()) && here > last && (ceiling < 0 || here < ceiling);
+                last = here;
             }
             if (right)
                 return;
@@ -473,12 +447,14 @@ private:
             for (auto it = band.rbegin(); it != band.rend(); ++it) {
                 const std::uint32_t values[] = { sibling, XCB_STACK_MODE_BELOW };
                 xcb_configure_window(c, *it, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+                m_stack.PlaceBelow(*it, sibling);
                 sibling = *it;
             }
         } else {
             for (xcb_window_t w : band) {
                 const std::uint32_t values[] = { XCB_STACK_MODE_ABOVE };
                 xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, values);
+                m_stack.PlaceOnTop(w);
             }
         }
         xcb_flush(c);
@@ -500,7 +476,7 @@ private:
     xcb_atom_t m_wmState { XCB_NONE };
     std::vector<QPointer<QWidget>> m_band; // bottom to top
     std::unordered_map<xcb_window_t, bool> m_frames;
-    std::unordered_set<xcb_window_t> m_unmapped; // other programs' windows on the root, last seen going
+    RootStack m_stack;
     std::optional<HandBack> m_handBack;
 };
 

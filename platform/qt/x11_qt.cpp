@@ -107,7 +107,7 @@ bool ManagerRuns()
 std::optional<QRect> VisibleFrame(QWidget& window)
 {
     xcb_connection_t* c = Connection();
-    const xcb_window_t id = c ? NativeId(window) : XCB_WINDOW_NONE;
+    const xcb_window_t id = c ? NativeId(window) : xcb_window_t { XCB_WINDOW_NONE };
     if (id == XCB_WINDOW_NONE)
         return std::nullopt;
     const xcb_window_t frame = TopLevel(c, id);

@@ -89,7 +89,7 @@ inline std::vector<std::uint32_t> Cardinals(xcb_connection_t* c, xcb_window_t w,
 inline xcb_window_t NativeId(const QWidget& w)
 {
     const QWindow* window = w.windowHandle();
-    return window && window->handle() ? static_cast<xcb_window_t>(window->winId()) : XCB_WINDOW_NONE;
+    return window && window->handle() ? static_cast<xcb_window_t>(window->winId()) : xcb_window_t { XCB_WINDOW_NONE };
 }
 
 // A window this connection made: the server gives each client its own range of ids.

@@ -1,0 +1,60 @@
+// The root window's children as the server stacks them, read once and then
+// kept from the root's structure events, so that the topmost band can look
+// at the stack as often as it likes without waiting for the server.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace forms::backend::x11 {
+
+class RootStack {
+public:
+    struct Window {
+        xcb_window_t id { XCB_WINDOW_NONE };
+        bool viewable { false };
+        bool overrideRedirect { false };
+        std::int16_t x { 0 };
+        std::int16_t y { 0 };
+        // 0 x 0 while not known: a window put on the root by another
+        // program's reparenting says only where it lies.
+        std::uint16_t width { 0 };
+        std::uint16_t height { 0 };
+    };
+
+    // Asks for the children without waiting for them. The root must already
+    // send this client its structure events (SubstructureNotify), so that
+    // every change after the answer is heard of.
+    void Start(xcb_connection_t* c, xcb_window_t root);
+    // Bottom to top. The first call waits for the answer to Start.
+    const std::vector<Window>& Windows(xcb_connection_t* c);
+    // Every event the client reads, in order.
+    void Handle(xcb_connection_t* c, const xcb_generic_event_t* event);
+
+    // The stack as read; events of requests before `since` are already in it.
+    void Reset(xcb_window_t root, std::vector<Window> bottomToTop, std::uint32_t since);
+    void Apply(const xcb_generic_event_t* event);
+    // What a restack of ours does, known before its events come back: a
+    // window of the band raised next may otherwise be taken for one that
+    // came up over the band meanwhile.
+    void PlaceBelow(xcb_window_t w, xcb_window_t sibling);
+    void PlaceOnTop(xcb_window_t w);
+
+private:
+    std::vector<Window>::iterator Find(xcb_window_t w);
+    // Takes the window out of the stack; a window the stack did not know is
+    // made from what the event says.
+    Window Take(xcb_window_t w);
+    void Settle(xcb_connection_t* c);
+
+    xcb_window_t m_root { XCB_WINDOW_NONE };
+    std::optional<xcb_query_tree_cookie_t> m_asked;
+    std::vector<Window> m_stack;
+    std::uint32_t m_since { 0 };
+    bool m_caughtUp { false }; // an event after `since` was seen: every later one is too
+};
+
+} // namespace forms::backend::x11
