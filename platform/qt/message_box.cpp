@@ -2,6 +2,7 @@
 // or its button), kept above the program's topmost windows, run in its own
 // nested loop; `shown` reads back what the box shows once it is up.
 #include "platform/backend.h"
+#include "platform/qt/x11.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -26,7 +27,7 @@ void MessageBox(const std::string& title, const std::string& text,
     if (QAbstractButton* ok = box.button(QMessageBox::Ok))
         ok->setIcon(QIcon());
     // Above the game's own topmost windows, so it can always be answered.
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    x11::KeepAbove(box);
     if (shown) {
         QTimer::singleShot(0, &box, [&box, &shown] {
             const QList<QAbstractButton*> buttons = box.buttons();

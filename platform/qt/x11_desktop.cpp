@@ -77,6 +77,15 @@ public:
         Restack(true);
     }
 
+    // Kept above by its manager: the band stays under it while it shows.
+    void AddDialog(QWidget& widget)
+    {
+        m_dialogs.erase(std::remove_if(m_dialogs.begin(), m_dialogs.end(),
+                                       [&](const QPointer<QWidget>& w) { return !w || w == &widget; }),
+                        m_dialogs.end());
+        m_dialogs.emplace_back(&widget);
+    }
+
     // Mapped where it lies in the stack: under a locker's window when one
     // is up, before it can draw a thing over the locked screen.
     void BeforeShow(QWidget& widget)
@@ -227,10 +236,10 @@ private:
                            [&](const QPointer<QWidget>& b) { return b && NativeId(*b) == w; });
     }
 
-    bool OursInBand(xcb_window_t w) const
+    static bool OursInBand(xcb_window_t w)
     {
-        const QList<QWidget*> windows = QApplication::topLevelWidgets();
-        return std::any_of(windows.begin(), windows.end(), [&](const QWidget* t) { return InBand(*t) && NativeId(*t) == w; });
+        const QWidget* form = OurForm(w);
+        return form && InBand(*form);
     }
 
     void UnderCover(xcb_connection_t* c, xcb_window_t w)
@@ -240,14 +249,15 @@ private:
         xcb_flush(c);
     }
 
-    bool BandWindowHolding(xcb_connection_t* c, xcb_window_t focus) const
+    bool BandWindowHolding(xcb_connection_t* c, xcb_window_t focus)
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (const xcb_window_t id = NativeId(*w); InBand(*w) && id != XCB_WINDOW_NONE) {
-                if (focus == id || TopLevel(c, focus) == id)
-                    return true;
-            }
-        return false;
+        if (const QWidget* form = OurForm(focus))
+            return InBand(*form);
+        // Inside a window: the band's have no windows of their own inside.
+        const std::vector<RootStack::Window>& stack = m_stack.Windows(c);
+        if (std::any_of(stack.begin(), stack.end(), [&](const RootStack::Window& w) { return w.id == focus; }))
+            return false;
+        return OursInBand(TopLevel(c, focus));
     }
 
     void GiveFocus(xcb_connection_t* c, xcb_window_t to, std::uint8_t revertTo)
@@ -356,9 +366,8 @@ private:
             m_lastCheck = now;
         m_lock.Settle(c);
         std::vector<xcb_window_t> dialogs;
-        for (const QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !InBand(*w) && (w->windowFlags() & Qt::WindowStaysOnTopHint) &&
-                NativeId(*w) != XCB_WINDOW_NONE)
+        for (const QPointer<QWidget>& w : m_dialogs)
+            if (w && w->isVisible() && NativeId(*w) != XCB_WINDOW_NONE)
                 dialogs.push_back(TopLevel(c, NativeId(*w)));
 
         const std::vector<RootStack::Window>& windows = m_stack.Windows(c);
@@ -475,6 +484,7 @@ private:
     xcb_atom_t m_deleteWindow { XCB_NONE };
     xcb_atom_t m_wmState { XCB_NONE };
     std::vector<QPointer<QWidget>> m_band; // bottom to top
+    std::vector<QPointer<QWidget>> m_dialogs;
     std::unordered_map<xcb_window_t, bool> m_frames;
     RootStack m_stack;
     std::optional<HandBack> m_handBack;
@@ -491,6 +501,7 @@ void KeepAbove(QWidget& widget)
         return;
     }
     // A dialog: its manager keeps it above, and the band stays under it.
+    Desktop::Instance().AddDialog(widget);
     const Qt::WindowFlags flags = widget.windowFlags() | Qt::WindowStaysOnTopHint;
     if (widget.windowFlags() != flags) {
         // Not setWindowFlags: that recreates and hides the window.

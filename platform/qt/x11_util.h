@@ -2,6 +2,8 @@
 // connection, the root, atoms and replies that free themselves.
 #pragma once
 
+#include "platform/qt/widget_window.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -101,6 +103,18 @@ inline bool MadeHere(xcb_connection_t* c, xcb_window_t w)
 
 // A top-level window of ours that no manager manages: the topmost band's.
 inline bool InBand(const QWidget& w) { return w.isWindow() && (w.windowFlags() & Qt::X11BypassWindowManagerHint); }
+
+// The form of ours whose window is `w`, if any. The forms alone are looked
+// through, not every widget the toolkit holds.
+inline QWidget* OurForm(xcb_window_t w)
+{
+    if (w == XCB_WINDOW_NONE)
+        return nullptr;
+    for (const WidgetWindow* form : WidgetWindow::Live())
+        if (form->IsForm() && form->Widget() && NativeId(*form->Widget()) == w)
+            return form->Widget();
+    return nullptr;
+}
 
 // A request about `window` to the window manager, as EWMH has them sent: a
 // client message to the root. Not flushed.
