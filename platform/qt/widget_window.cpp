@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace forms::backend {
 
@@ -144,12 +145,8 @@ void WidgetWindow::Place(const Placement& placement)
         Resize(*placement.size);
     if (placement.hide)
         HideWidget();
-    if (placement.show) {
-        x11::BeforeShow(*m_widget);
-        x11::PrepareDialog(*m_widget, false);
-        m_widget->show();
-        x11::PrepareDialog(*m_widget, true);
-    }
+    if (placement.show)
+        ShowWidget();
     // The toolkit raises a shown window among ours as it is; only the topmost
     // band asks for more.
     if (placement.stacking == Placement::Stacking::Topmost && m_widget->isWindow())
@@ -158,23 +155,40 @@ void WidgetWindow::Place(const Placement& placement)
 
 // --- Showing --------------------------------------------------------------------
 
-bool WidgetWindow::IsShown() const { return m_widget && m_widget->isVisible(); }
+bool WidgetWindow::IsShown() const { return m_showWhenSeen || (m_widget && m_widget->isVisible()); }
 
 void WidgetWindow::Show(bool activate)
 {
     (void)activate; // a shown window with a caption takes the keyboard from its manager
+    ShowWidget();
+}
+
+void WidgetWindow::ShowWidget()
+{
     if (!m_widget)
         return;
+    // A window cut down to nothing (an empty lane) is shown to the server
+    // once its shape shows something: its first show would cost the toolkit
+    // a native window, a backing store and a paint before anything else of
+    // the game can show, for nothing to see or click.
+    if (m_cut && !ShapeShowsAnything() && !m_widget->isVisible()) {
+        m_showWhenSeen = true;
+        return;
+    }
+    const bool late = std::exchange(m_showWhenSeen, false);
     x11::BeforeShow(*m_widget);
     x11::PrepareDialog(*m_widget, false);
     m_widget->show();
     x11::PrepareDialog(*m_widget, true);
+    if (late)
+        x11::ShownLate(*m_widget);
 }
 
 void WidgetWindow::Hide() { HideWidget(); }
 
 void WidgetWindow::HideWidget()
 {
+    m_showWhenSeen = false;
     if (!m_widget)
         return;
     x11::WindowGoing(*m_widget);
@@ -269,6 +283,8 @@ void WidgetWindow::ApplyShape()
         m_widget->clearMask();
     else
         m_widget->setMask(*shape);
+    if (m_showWhenSeen && ShapeShowsAnything())
+        ShowWidget();
 }
 
 std::optional<QRegion> WidgetWindow::NativeShape(const QRect& native) const

@@ -60,6 +60,8 @@ public:
     QPoint NativeOffset() const { return m_cut ? m_cut->topLeft() : QPoint(); }
     // The toolkit resized the widget (a window manager, or our own resize).
     void WidgetResized();
+    // Shows the widget, or marks it to be shown once its shape shows anything.
+    void ShowWidget();
     // Hides the widget, handing the keyboard back if it took it.
     void HideWidget();
     // The server's shape and extent of the window follow m_shape.
@@ -109,6 +111,8 @@ private:
     // size is then kept here.
     std::optional<QRect> m_cut;
     QSize m_size;
+    // Shown as the layer sees it, not yet to the server: nothing to see so far.
+    bool m_showWhenSeen { false };
     // Expires with the window: a nested loop it runs learns that it went.
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 };

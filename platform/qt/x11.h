@@ -40,6 +40,9 @@ void KeepAbove(QWidget& widget);
 // A top-level window of ours is about to show: a window of the band is put
 // under a screen locker's window first, where one is up.
 void BeforeShow(QWidget& widget);
+// A window of the band shown to the server after it joined the band: it
+// takes its place in the band's order.
+void ShownLate(QWidget& widget);
 // A dialog about to show (its owner) and just shown (its kind, buttons and
 // taskbar entry), as managers read them (dialog_hints.cpp).
 void PrepareDialog(QWidget& dialog, bool shown);

@@ -104,6 +104,13 @@ public:
             UnderCover(c, static_cast<xcb_window_t>(widget.winId()));
     }
 
+    // The band's order applied again, as the calls left it.
+    void RestackBand()
+    {
+        if (std::any_of(m_band.begin(), m_band.end(), [](const QPointer<QWidget>& w) { return w && w->isVisible(); }))
+            Restack(true);
+    }
+
     void Going(QWidget& widget)
     {
         const xcb_window_t id = NativeId(widget);
@@ -516,6 +523,12 @@ void BeforeShow(QWidget& widget)
 {
     if (widget.isWindow())
         Desktop::Instance().BeforeShow(widget);
+}
+
+void ShownLate(QWidget& widget)
+{
+    if (widget.isWindow() && InBand(widget))
+        Desktop::Instance().RestackBand();
 }
 
 void WindowGoing(QWidget& widget)

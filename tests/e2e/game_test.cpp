@@ -364,7 +364,10 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
     const auto stack = xtest::Stacking();
     const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
     EXPECT_GT(at(about), at(xtest::FindWindow("Form1")));
-    EXPECT_GT(at(about), at(xtest::FindWindow("Form2")));
+    // An empty lane is not on the server yet.
+    if (const std::uint32_t lane = xtest::FindWindow("Form2")) {
+        EXPECT_GT(at(about), at(lane));
+    }
     ExpectIconAndRule(r);
 
     PointAt(about);

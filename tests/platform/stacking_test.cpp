@@ -188,6 +188,46 @@ TEST_F(WindowsTest, TopmostBandKeepsCallOrder)
     EXPECT_GT(o[0], o[2]) << "the latest call goes on top";
 }
 
+// A window shown while its region shows nothing (the empty lane at the
+// start) shows nothing and takes no click, and when it has something to
+// show it lies where the calls put it in the band: under the car that was
+// put there after it.
+TEST_F(WindowsTest, AWindowShownWithNothingToShowTakesItsPlaceWhenItShows)
+{
+    constexpr std::uint32_t Red = 0xFF0000;
+    auto& lane = forms::Ref<TestForm<1>>();
+    lane.presses.clear();
+    lane.onMouseDown = nullptr;
+    lane.Move(0, 0);
+    lane.SetWidth(600 * 15.0F);
+    lane.SetHeight(400 * 15.0F);
+    lane.SetBackColor(forms::RGB(0, 255, 0));
+    SetWindowRgn(lane.hWnd(), CreateRectRgn(0, 0, 0, 0), TRUE);
+    SetWindowPos(lane.hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    auto& car = forms::Ref<TestForm<2>>();
+    car.Move(100 * 15.0F, 100 * 15.0F);
+    car.SetWidth(30 * 15.0F);
+    car.SetHeight(30 * 15.0F);
+    car.SetBackColor(forms::RGB(255, 0, 0));
+    SetWindowPos(car.hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    Settle();
+    EXPECT_TRUE(lane.Visible());
+    EXPECT_EQ(xtest::Grab(50, 50, 1, 1).pixels[0], Desktop) << "nothing of the empty window";
+    xtest::Xdo("mousemove 50 50 click 1");
+    Settle();
+    EXPECT_TRUE(lane.presses.empty()) << "nor a click";
+
+    SetWindowRgn(lane.hWnd(), CreateRectRgn(40, 40, 200, 200), TRUE);
+    Settle();
+    const xtest::Shot shot = xtest::Grab(40, 40, 160, 160);
+    EXPECT_EQ(shot.At(50, 50), Green);
+    EXPECT_EQ(shot.At(110, 110), Red) << "the car stays over the lane";
+    xtest::Xdo("mousemove 50 50 click 1");
+    EXPECT_TRUE(xtest::ProcessUntil([&] { return !lane.presses.empty(); }));
+    forms::Unload(car);
+    forms::Unload(lane);
+}
+
 TEST_F(WindowsTest, ShowWindowFlagShowsAHiddenWindow)
 {
     auto& f = forms::Ref<TestForm<1>>();
