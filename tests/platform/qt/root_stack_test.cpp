@@ -41,27 +41,21 @@ Event Created(xcb_window_t w, bool overrideRedirect = false, std::uint32_t seq =
     e.override_redirect = overrideRedirect;
     return Make(XCB_CREATE_NOTIFY, seq, e);
 }
-Event Destroyed(xcb_window_t w, std::uint32_t seq = Since)
+// The events that name only the window and the one they are reported on.
+template <typename T>
+Event About(std::uint8_t type, xcb_window_t w, std::uint32_t seq, xcb_window_t on = Root)
 {
-    xcb_destroy_notify_event_t e {};
-    e.event = Root;
-    e.window = w;
-    return Make(XCB_DESTROY_NOTIFY, seq, e);
-}
-Event Mapped(xcb_window_t w, std::uint32_t seq = Since, xcb_window_t on = Root)
-{
-    xcb_map_notify_event_t e {};
+    T e {};
     e.event = on;
     e.window = w;
-    return Make(XCB_MAP_NOTIFY, seq, e);
+    return Make(type, seq, e);
 }
-Event Unmapped(xcb_window_t w, std::uint32_t seq = Since)
+Event Destroyed(xcb_window_t w, std::uint32_t seq = Since) { return About<xcb_destroy_notify_event_t>(XCB_DESTROY_NOTIFY, w, seq); }
+Event Mapped(xcb_window_t w, std::uint32_t seq = Since, xcb_window_t on = Root)
 {
-    xcb_unmap_notify_event_t e {};
-    e.event = Root;
-    e.window = w;
-    return Make(XCB_UNMAP_NOTIFY, seq, e);
+    return About<xcb_map_notify_event_t>(XCB_MAP_NOTIFY, w, seq, on);
 }
+Event Unmapped(xcb_window_t w, std::uint32_t seq = Since) { return About<xcb_unmap_notify_event_t>(XCB_UNMAP_NOTIFY, w, seq); }
 Event Configured(xcb_window_t w, xcb_window_t above, std::uint32_t seq = Since, std::int16_t x = 0,
                  std::uint16_t width = 10, bool overrideRedirect = false)
 {

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Start-up of several programs in turn on one Xvfb at 1280 x 800 (work area
+# 30 pixels short of the bottom): exec to the car's first red pixel, and the
+# process's CPU (all threads) at that moment; medians over STARTS each.
+#   bench/startup.sh [STARTS] PROGRAM...     (default: 21 build/release/ruvelka build/release/bench/minimal_qt)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${1:-}" != --inside ]; then
+  starts=21
+  if [[ "${1:-}" =~ ^[0-9]+$ ]]; then starts=$1; shift; fi
+  [ $# -eq 0 ] && set -- build/release/ruvelka build/release/bench/minimal_qt
+  exec tests/support/with_x.sh --workarea 0,0,1280,770 -- bench/startup.sh --inside "$starts" "$@"
+fi
+starts=$2
+shift 2
+probe=build/release/bench/probe
+declare -A wall cpu
+for _ in $(seq "$starts"); do
+  for program in "$@"; do
+    begin=$(date +%s%N)
+    "$program" 2>/dev/null & pid=$!
+    seen=$("$probe" red 203 760 10000)
+    used=$(cat /proc/"$pid"/task/*/schedstat | awk '{ s += $1 } END { print s }')
+    wall[$program]+="$(( (seen - begin) / 1000 )) "
+    cpu[$program]+="$(( used / 1000 )) "
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    sleep 0.2
+  done
+done
+median() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] / 1000 }'; }
+for program in "$@"; do
+  echo "$program: wall $(median "${wall[$program]}") ms, CPU at the red pixel $(median "${cpu[$program]}") ms (medians of $starts)"
+done
