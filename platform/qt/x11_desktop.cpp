@@ -185,8 +185,9 @@ public:
         case XCB_MAP_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
             // Mapped over the locker after all (the toolkit may raise what it
-            // shows): under it again before it paints, which comes after this.
-            if (m_cover != XCB_NONE && OursInBand(e->window))
+            // shows), or a dialog of ours mapped with no manager to stack it:
+            // under the locker before it paints, which comes after this.
+            if (m_cover != XCB_NONE && (OursInBand(e->window) || DialogOnRoot(e->window)))
                 UnderCover(Connection(), e->window);
             // One of ours was put where it belongs as it was shown; another
             // program's may be a panel, or come up over the band.
@@ -247,6 +248,15 @@ private:
     {
         const QWidget* form = OurForm(w);
         return form && InBand(*form);
+    }
+
+    // One of our dialogs, still a child of the root: no manager framed it.
+    bool DialogOnRoot(xcb_window_t w)
+    {
+        if (!std::any_of(m_dialogs.begin(), m_dialogs.end(), [&](const QPointer<QWidget>& d) { return d && NativeId(*d) == w; }))
+            return false;
+        const std::vector<RootStack::Window>& stack = m_stack.Windows(Connection());
+        return std::any_of(stack.begin(), stack.end(), [&](const RootStack::Window& x) { return x.id == w; });
     }
 
     void UnderCover(xcb_connection_t* c, xcb_window_t w)

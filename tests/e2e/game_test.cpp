@@ -34,6 +34,7 @@ const int GrabY = CarTop + 2;
 constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
 
 using e2e::NewWindows;
+using e2e::PointAt;
 using e2e::Ruvelka;
 using e2e::WaitFor;
 using e2e::WineGame;
@@ -93,14 +94,6 @@ protected:
     Ruvelka game;
     Oracle oracle;
 };
-
-// Puts the pointer over a window, as a user does before answering it: without
-// a window manager wine gives keys to the window under the pointer.
-void PointAt(std::uint32_t window)
-{
-    const xtest::Rect r = xtest::Geometry(window);
-    xtest::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
-}
 
 TEST(Game, StartsWithOnlyTheCarOnTheBaselineUnderAHandCursor)
 {

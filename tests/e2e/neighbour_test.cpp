@@ -206,29 +206,47 @@ private:
     std::string m_as;
 };
 
-class LockerTest : public testing::TestWithParam<Locker> {};
+class LockerTest : public testing::TestWithParam<Locker> {
+protected:
+    // A locker that locks only when told is started first, ready before the
+    // player's drags; one that locks as it starts is started by Lock.
+    void SetUp() override
+    {
+        if (!GetParam().lock.empty()) {
+            m_daemon.emplace(m_home.Run(GetParam().start));
+            ASSERT_TRUE(WaitFor([&] { return std::system((m_home.Run("xscreensaver-command -time") + " >/dev/null 2>&1").c_str()) == 0; }, 10s))
+                << "xscreensaver answers";
+        }
+    }
+
+    void Lock()
+    {
+        if (GetParam().lock.empty())
+            m_daemon.emplace(m_home.Run(GetParam().start));
+        else
+            ASSERT_EQ(std::system((m_home.Run(GetParam().lock) + " >/dev/null 2>&1").c_str()), 0);
+        ASSERT_TRUE(WaitFor([] { return Besides(0x000000, { xtest::Root() }).empty(); }, 3s)) << "the screen locks";
+    }
+
+    // The locker goes (and may leave its status on the root).
+    void Unlock() { m_daemon.reset(); }
+
+private:
+    Home m_home;
+    std::optional<Program> m_daemon;
+};
 
 // A park while the screen is locked shows nothing of the game over the lock
 // (nor does anything else of it); once the locker goes, the game is back.
 TEST_P(LockerTest, NothingOfTheGameShowsOverTheLockedScreen)
 {
-    const Locker& locker = GetParam();
-    Home home;
     Ruvelka game;
     ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the car never showed";
     const xtest::ForeignWindow another(300, CarTop - 100);
-    std::optional<Program> daemon;
-    daemon.emplace(home.Run(locker.start));
-    if (!locker.lock.empty()) {
-        // Ready once it answers.
-        ASSERT_TRUE(WaitFor([&] { return std::system((home.Run("xscreensaver-command -time") + " >/dev/null 2>&1").c_str()) == 0; }, 10s));
-    }
     StartARoll();
     ASSERT_TRUE(WaitFor([] { return !CarAt(200); }, 2s)) << "it rolls";
-    if (!locker.lock.empty()) {
-        ASSERT_EQ(std::system((home.Run(locker.lock) + " >/dev/null 2>&1").c_str()), 0);
-    }
-    ASSERT_TRUE(WaitFor([] { return Besides(0x000000, { xtest::Root() }).empty(); }, 3s)) << "the screen locks";
+    Lock();
+    ASSERT_FALSE(HasFatalFailure());
 
     // The park: the balloon, the lane and the car back at the start, all under the lock.
     std::string shown;
@@ -245,10 +263,52 @@ TEST_P(LockerTest, NothingOfTheGameShowsOverTheLockedScreen)
     EXPECT_EQ(shown, "") << "over the locked screen";
     EXPECT_TRUE(game.Running());
 
-    daemon.reset(); // the locker goes (and may leave its status on the root)
+    Unlock();
     EXPECT_TRUE(WaitFor([] { return CarAt(200); }, 10s)) << "the game shows again";
     EXPECT_TRUE(WaitFor([&] { return GameOnTop({ another.Window() }); }, 10s)) << "above the other program again";
     EXPECT_TRUE(game.Running());
+}
+
+// The game ending while the screen is locked: the crash balloon and the
+// message after it wait under the lock, and the message is there to answer
+// once the locker goes.
+TEST_P(LockerTest, AnEndWhileLockedShowsItsMessageOnlyOnceUnlocked)
+{
+    Ruvelka game;
+    ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the car never showed";
+    StartARoll();
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s)) << "the first car parks";
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0 && CarAt(200); }, 6s));
+    e2e::Drag(208, GrabY, { { 100, GrabY }, { 8, GrabY } }); // too fast: it runs into the parked car
+    ASSERT_TRUE(WaitFor([] { return !CarAt(200); }, 2s)) << "it rolls";
+    Lock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(xtest::FindWindow(BalloonTitle), 0U) << "the crash came before the lock";
+
+    std::string shown;
+    std::uint32_t message = 0;
+    auto look = [&] {
+        std::vector<std::uint32_t> windows = GameWindows();
+        if ((message = xtest::FindWindow("Ruvelka")) != 0)
+            windows.push_back(message);
+        if (shown.empty())
+            shown = Besides(0x000000, windows);
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        look();
+        return message != 0;
+    }, 20s)) << "the game ends in a crash";
+    for (auto until = std::chrono::steady_clock::now() + 1500ms; std::chrono::steady_clock::now() < until;)
+        look();
+    EXPECT_EQ(shown, "") << "over the locked screen";
+
+    Unlock();
+    EXPECT_TRUE(WaitFor([&] { return !Besides(0x000000, { message }).empty(); }, 10s)) << "the message shows";
+    e2e::PointAt(message);
+    // Some managers give the keyboard back to no window when the locker goes.
+    xtest::Xdo("windowfocus " + std::to_string(message));
+    xtest::ReturnPresser answer;
+    EXPECT_EQ(game.Status(5s), 0);
 }
 
 void PrintTo(const Locker& locker, std::ostream* out) { *out << locker.name; }

@@ -73,6 +73,12 @@ std::optional<int> Ruvelka::Status(std::chrono::milliseconds timeout)
     return m_status;
 }
 
+void PointAt(std::uint32_t window)
+{
+    const xtest::Rect r = xtest::Geometry(window);
+    xtest::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
+}
+
 void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points)
 {
     std::string args = "mousemove " + std::to_string(fromX) + " " + std::to_string(y) + " mousedown 1";

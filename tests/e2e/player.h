@@ -54,6 +54,10 @@ private:
 // Presses at (fromX, y), drags along the points, then lets go.
 void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points);
 
+// Puts the pointer over a window, as a user does before answering it: without
+// a window manager wine gives keys to the window under the pointer.
+void PointAt(std::uint32_t window);
+
 // How a park ends: the points balloon and the next turn, the points balloon
 // and the record message, or the crash balloon and the end message.
 enum class ParkOutcome { KeepPlaying, RecordEnd, CrashEnd };
