@@ -44,7 +44,13 @@ bool CarAt(int left) { return e2e::CarAt(left, CarTop); }
 void WaitForStart() { ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the car never showed"; }
 
 // Grabs the waiting car 8 pixels in and drags it along the points, then lets go.
-void Drag(std::initializer_list<std::pair<int, int>> points, int fromX = 208) { e2e::Drag(fromX, GrabY, points); }
+// Let go once the car is seen where the pointer holds it: under a window
+// manager the move may start late on a loaded machine, and a player waits for it.
+void Drag(std::initializer_list<std::pair<int, int>> points, int fromX = 208)
+{
+    const auto [x, y] = *(points.end() - 1);
+    e2e::Drag(fromX, GrabY, points, [&] { return e2e::CarAt(x - (fromX - 200), y - (GrabY - CarTop)); });
+}
 
 struct Oracle : e2e::Oracle {
     Oracle() : e2e::Oracle(Screen.width, WorkBottom) {}
@@ -168,8 +174,8 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
 
     // A left press on a parked car does nothing; a right press opens the menu.
     xtest::Xdo("mousemove " + std::to_string(first + 8) + " " + std::to_string(GrabY) + " click 1");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(CarAt(200) && CarAt(first) && CarAt(second));
+    // The car comes back after the balloon goes, later on a loaded machine.
+    EXPECT_TRUE(WaitFor([&] { return CarAt(200) && CarAt(first) && CarAt(second); }, 3s));
     const auto before = xtest::Stacking();
     xtest::Xdo("click 3");
     ASSERT_TRUE(e2e::MenuOpened(before)) << "the menu opens";

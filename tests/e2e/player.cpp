@@ -79,13 +79,30 @@ void PointAt(std::uint32_t window)
     xtest::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
 }
 
-void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points)
+void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points, const std::function<bool()>& held)
 {
-    std::string args = "mousemove " + std::to_string(fromX) + " " + std::to_string(y) + " mousedown 1";
+    // The pointer arrives, as a hand brings it: a window just mapped under a
+    // pointer that has not moved may not know it is there.
+    std::string args = "mousemove " + std::to_string(fromX + 1) + " " + std::to_string(y + 1) + " sleep 0.05 mousemove " +
+                       std::to_string(fromX) + " " + std::to_string(y) + " sleep 0.05 mousedown 1";
     for (auto [px, py] : points)
         args += " sleep 0.05 mousemove " + std::to_string(px) + " " + std::to_string(py);
-    args += " sleep 0.1 mouseup 1";
+    if (!held) {
+        xtest::Xdo(args + " sleep 0.1 mouseup 1");
+        return;
+    }
     xtest::Xdo(args);
+    // A window manager that moves the window starts on the next motion it
+    // sees, which may come after the last one here: the hand goes on
+    // trembling over the last point until the window is there.
+    const auto [lastX, lastY] = *(points.end() - 1);
+    const std::string tremble = "mousemove " + std::to_string(lastX + 1) + " " + std::to_string(lastY) + " sleep 0.02 mousemove " +
+                                std::to_string(lastX) + " " + std::to_string(lastY);
+    for (auto until = std::chrono::steady_clock::now() + 3s; !held() && std::chrono::steady_clock::now() < until;) {
+        xtest::Xdo(tremble);
+        std::this_thread::sleep_for(100ms);
+    }
+    xtest::Xdo("mouseup 1");
 }
 
 namespace {

@@ -51,8 +51,10 @@ private:
     std::optional<int> m_status;
 };
 
-// Presses at (fromX, y), drags along the points, then lets go.
-void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points);
+// Presses at (fromX, y), drags along the points, then lets go: once `held`
+// says the window follows the pointer there (within 3 s), as a player lets
+// go when the car is where they want it, or 0.1 s after the last move.
+void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points, const std::function<bool()>& held = {});
 
 // Puts the pointer over a window, as a user does before answering it: without
 // a window manager wine gives keys to the window under the pointer.
