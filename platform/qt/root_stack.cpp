@@ -26,6 +26,12 @@ const std::vector<RootStack::Window>& RootStack::Windows(xcb_connection_t* c)
     return m_stack;
 }
 
+bool RootStack::OnRoot(xcb_connection_t* c, xcb_window_t w)
+{
+    Settle(c);
+    return Find(w) != m_stack.end();
+}
+
 void RootStack::Handle(xcb_connection_t* c, const xcb_generic_event_t* event)
 {
     switch (event->response_type & 0x7F) {

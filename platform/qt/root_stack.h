@@ -31,6 +31,8 @@ public:
     void Start(xcb_connection_t* c, xcb_window_t root);
     // Bottom to top. The first call waits for the answer to Start.
     const std::vector<Window>& Windows(xcb_connection_t* c);
+    // Whether `w` is a child of the root.
+    bool OnRoot(xcb_connection_t* c, xcb_window_t w);
     // Every event the client reads, in order.
     void Handle(xcb_connection_t* c, const xcb_generic_event_t* event);
 

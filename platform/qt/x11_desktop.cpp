@@ -70,9 +70,7 @@ public:
 
     void Raise(QWidget& widget)
     {
-        m_band.erase(std::remove_if(m_band.begin(), m_band.end(),
-                                    [&](const QPointer<QWidget>& w) { return !w || w == &widget; }),
-                     m_band.end());
+        Drop(m_band, widget);
         m_band.emplace_back(&widget);
         Restack(true);
     }
@@ -80,9 +78,7 @@ public:
     // Kept above by its manager: the band stays under it while it shows.
     void AddDialog(QWidget& widget)
     {
-        m_dialogs.erase(std::remove_if(m_dialogs.begin(), m_dialogs.end(),
-                                       [&](const QPointer<QWidget>& w) { return !w || w == &widget; }),
-                        m_dialogs.end());
+        Drop(m_dialogs, widget);
         m_dialogs.emplace_back(&widget);
     }
 
@@ -114,9 +110,7 @@ public:
     void Going(QWidget& widget)
     {
         const xcb_window_t id = NativeId(widget);
-        m_band.erase(std::remove_if(m_band.begin(), m_band.end(),
-                                    [&](const QPointer<QWidget>& w) { return !w || w == &widget; }),
-                     m_band.end());
+        Drop(m_band, widget);
         if (m_handBack && m_handBack->from == id && id != 0) {
             xcb_connection_t* c = Connection();
             Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -238,11 +232,22 @@ private:
         std::uint8_t revertTo;
     };
 
-    bool IsBand(xcb_window_t w) const
+    using WidgetList = std::vector<QPointer<QWidget>>;
+
+    // Takes the widget, and any the toolkit deleted, out of the list.
+    static void Drop(WidgetList& list, const QWidget& widget)
     {
-        return std::any_of(m_band.begin(), m_band.end(),
-                           [&](const QPointer<QWidget>& b) { return b && NativeId(*b) == w; });
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const QPointer<QWidget>& w) { return !w || w == &widget; }),
+                   list.end());
     }
+
+    // Whether a window of the list is the server's window `w`.
+    static bool Holds(const WidgetList& list, xcb_window_t w)
+    {
+        return std::any_of(list.begin(), list.end(), [&](const QPointer<QWidget>& x) { return x && NativeId(*x) == w; });
+    }
+
+    bool IsBand(xcb_window_t w) const { return Holds(m_band, w); }
 
     static bool OursInBand(xcb_window_t w)
     {
@@ -253,10 +258,7 @@ private:
     // One of our dialogs, still a child of the root: no manager framed it.
     bool DialogOnRoot(xcb_window_t w)
     {
-        if (!std::any_of(m_dialogs.begin(), m_dialogs.end(), [&](const QPointer<QWidget>& d) { return d && NativeId(*d) == w; }))
-            return false;
-        const std::vector<RootStack::Window>& stack = m_stack.Windows(Connection());
-        return std::any_of(stack.begin(), stack.end(), [&](const RootStack::Window& x) { return x.id == w; });
+        return Holds(m_dialogs, w) && m_stack.OnRoot(Connection(), w);
     }
 
     void UnderCover(xcb_connection_t* c, xcb_window_t w)
@@ -271,8 +273,7 @@ private:
         if (const QWidget* form = OurForm(focus))
             return InBand(*form);
         // Inside a window: the band's have no windows of their own inside.
-        const std::vector<RootStack::Window>& stack = m_stack.Windows(c);
-        if (std::any_of(stack.begin(), stack.end(), [&](const RootStack::Window& w) { return w.id == focus; }))
+        if (m_stack.OnRoot(c, focus))
             return false;
         return OursInBand(TopLevel(c, focus));
     }
@@ -500,8 +501,8 @@ private:
     xcb_atom_t m_protocols { XCB_NONE };
     xcb_atom_t m_deleteWindow { XCB_NONE };
     xcb_atom_t m_wmState { XCB_NONE };
-    std::vector<QPointer<QWidget>> m_band; // bottom to top
-    std::vector<QPointer<QWidget>> m_dialogs;
+    WidgetList m_band; // bottom to top
+    WidgetList m_dialogs;
     std::unordered_map<xcb_window_t, bool> m_frames;
     RootStack m_stack;
     std::optional<HandBack> m_handBack;
