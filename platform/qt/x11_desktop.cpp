@@ -181,7 +181,7 @@ public:
             // Mapped over the locker after all (the toolkit may raise what it
             // shows), or a dialog of ours mapped with no manager to stack it:
             // under the locker before it paints, which comes after this.
-            if (m_cover != XCB_NONE && (OursInBand(e->window) || DialogOnRoot(e->window)))
+            if (m_cover != XCB_NONE && (InBand(e->window) || DialogOnRoot(e->window)))
                 UnderCover(Connection(), e->window);
             // One of ours was put where it belongs as it was shown; another
             // program's may be a panel, or come up over the band.
@@ -249,12 +249,6 @@ private:
 
     bool IsBand(xcb_window_t w) const { return Holds(m_band, w); }
 
-    static bool OursInBand(xcb_window_t w)
-    {
-        const QWidget* form = OurForm(w);
-        return form && InBand(*form);
-    }
-
     // One of our dialogs, still a child of the root: no manager framed it.
     bool DialogOnRoot(xcb_window_t w)
     {
@@ -275,7 +269,7 @@ private:
         // Inside a window: the band's have no windows of their own inside.
         if (m_stack.OnRoot(c, focus))
             return false;
-        return OursInBand(TopLevel(c, focus));
+        return InBand(TopLevel(c, focus));
     }
 
     void GiveFocus(xcb_connection_t* c, xcb_window_t to, std::uint8_t revertTo)

@@ -66,7 +66,7 @@ std::uint32_t ActiveWindow()
     Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     const xcb_window_t top = focus && focus->focus > XCB_INPUT_FOCUS_POINTER_ROOT ? TopLevel(c, focus->focus) : XCB_NONE;
     // The band takes the keyboard without the manager, which never hears of it.
-    if (const QWidget* ours = OurForm(top); ours && InBand(*ours))
+    if (InBand(top))
         return top;
     if (ManagerHasActiveWindow(c)) {
         const std::vector<std::uint32_t> active = Cardinals(c, Root(c), Atom(c, "_NET_ACTIVE_WINDOW"));
@@ -78,8 +78,7 @@ std::uint32_t ActiveWindow()
 void Activate(std::uint32_t xid)
 {
     if (xcb_connection_t* c = Connection()) {
-        const QWidget* ours = OurForm(xid);
-        ActivateWindow(xid, ours && InBand(*ours), ManagerHasActiveWindow(c));
+        ActivateWindow(xid, InBand(xid), ManagerHasActiveWindow(c));
     }
 }
 

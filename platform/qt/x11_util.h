@@ -116,6 +116,13 @@ inline QWidget* OurForm(xcb_window_t w)
     return nullptr;
 }
 
+// Whether `w` is the window of one of our forms in the topmost band.
+inline bool InBand(xcb_window_t w)
+{
+    const QWidget* form = OurForm(w);
+    return form && InBand(*form);
+}
+
 // A request about `window` to the window manager, as EWMH has them sent: a
 // client message to the root. Not flushed.
 inline void AskManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::array<std::uint32_t, 5> data = {})
