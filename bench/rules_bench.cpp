@@ -8,7 +8,7 @@ namespace {
 
 void BM_RollFromLaunchToPark(benchmark::State& state)
 {
-    game::FixedDesktop desktop;
+    game::FixedScreen desktop;
     game::PixelCar car { desktop };
     game::SnappingLane drawing { desktop };
     game::ParkingLane lane { desktop, car, drawing };
@@ -25,7 +25,7 @@ BENCHMARK(BM_RollFromLaunchToPark);
 
 void BM_RefreshParkingLane(benchmark::State& state)
 {
-    game::FixedDesktop desktop;
+    game::FixedScreen desktop;
     game::ExactCar car;
     game::SnappingLane drawing { desktop };
     game::ParkingLane lane { desktop, car, drawing };

@@ -1,5 +1,6 @@
 #include "game/Form1.h"
 
+#include "common/numbers.h"
 #include "game/Form2.h"
 #include "game/Form3.h"
 #include "game/frmMenu.h"
@@ -21,7 +22,7 @@ constexpr int BalloonWaitMs = 3000;
 constexpr double AnchorPx = 10;
 } // namespace
 
-struct Form1::Desktop final : game::Desktop {
+struct Form1::Metrics final : game::ScreenMetrics {
     float ScreenWidth() const override { return forms::Screen::Width(); }
     float TwipsPerPixelX() const override { return forms::Screen::TwipsPerPixelX(); }
     float TwipsPerPixelY() const override { return forms::Screen::TwipsPerPixelY(); }
@@ -42,10 +43,16 @@ struct Form1::Lane final : game::LaneDrawing {
     void Draw(std::span<std::int32_t, game::DrawnSlots> slots) override
     {
         Form2& lane = Ref<Form2>();
-        for (std::int32_t& slot : slots) {
+        const std::int32_t edge = numbers::CInt(lane.Width());
+        for (std::size_t i = 0; i < slots.size(); ++i) {
             // The baseline goes as a temporary: its snapped value is dropped.
             std::int32_t y = form.Game().Baseline();
-            mod_RGN_Proc::AddRGNCanvas(0, lane, slot, y);
+            // A slot not taken yet is drawn past the lane's right edge, as it
+            // was on the screen the game started on, however wide it grew since.
+            if (std::int32_t past = edge; form.Game().Empty(i) && slots[i] < edge)
+                mod_RGN_Proc::AddRGNCanvas(0, lane, past, y);
+            else
+                mod_RGN_Proc::AddRGNCanvas(0, lane, slots[i], y);
         }
         mod_RGN_Proc::ApplyRGNCanvas(lane);
     }
@@ -65,10 +72,10 @@ Form1::~Form1() = default;
 
 void Form1::Load()
 {
-    m_desktop = std::make_unique<Desktop>();
+    m_metrics = std::make_unique<Metrics>();
     m_car = std::make_unique<Car>(*this);
     m_lane = std::make_unique<Lane>(*this);
-    m_game = std::make_unique<game::ParkingLane>(*m_desktop, *m_car, *m_lane);
+    m_game = std::make_unique<game::ParkingLane>(*m_metrics, *m_car, *m_lane);
 
     mod_RGN_Proc::MakeRGNForm(0, *this, vbTrue);
     // The lane becomes a canvas before the game's first lane refresh; nothing

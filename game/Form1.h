@@ -28,10 +28,10 @@ private:
     void Tick();
     void ShowOutcome(game::ParkOutcome outcome);
 
-    struct Desktop;
+    struct Metrics;
     struct Car;
     struct Lane;
-    std::unique_ptr<Desktop> m_desktop;
+    std::unique_ptr<Metrics> m_metrics;
     std::unique_ptr<Car> m_car;
     std::unique_ptr<Lane> m_lane;
     std::unique_ptr<game::ParkingLane> m_game;

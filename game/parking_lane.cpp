@@ -17,10 +17,10 @@ constexpr double TicksPerSecond = 20;
 constexpr std::int32_t PointsBase = 100;
 } // namespace
 
-std::int32_t Desktop::PixelToTwipX(double px) const { return numbers::PixelToTwip(px, TwipsPerPixelX()); }
-std::int32_t Desktop::PixelToTwipY(double px) const { return numbers::PixelToTwip(px, TwipsPerPixelY()); }
-std::int32_t Desktop::TwipToPixelX(double twips) const { return numbers::TwipToPixel(twips, TwipsPerPixelX()); }
-std::int32_t Desktop::TwipToPixelY(double twips) const { return numbers::TwipToPixel(twips, TwipsPerPixelY()); }
+std::int32_t ScreenMetrics::PixelToTwipX(double px) const { return numbers::PixelToTwip(px, TwipsPerPixelX()); }
+std::int32_t ScreenMetrics::PixelToTwipY(double px) const { return numbers::PixelToTwip(px, TwipsPerPixelY()); }
+std::int32_t ScreenMetrics::TwipToPixelX(double twips) const { return numbers::TwipToPixel(twips, TwipsPerPixelX()); }
+std::int32_t ScreenMetrics::TwipToPixelY(double twips) const { return numbers::TwipToPixel(twips, TwipsPerPixelY()); }
 
 std::string PointsText(std::int32_t score) { return std::to_string(score) + "pt"; }
 
@@ -37,7 +37,8 @@ void ParkingLane::StartGame()
 {
     m_car.SetTop(static_cast<float>(Baseline()));
     m_car.SetLeft(static_cast<float>(StartPosition()));
-    ParkedLeft.fill(numbers::CInt(m_desktop.ScreenWidth()));
+    m_rightEdge = numbers::CInt(m_desktop.ScreenWidth());
+    ParkedLeft.fill(m_rightEdge);
     ParkedCount = 0;
     RefreshParkingLane();
     ParkedCount = 1;

@@ -17,9 +17,9 @@
 namespace game {
 
 // What the rules read from the desktop. Values are read afresh at each use.
-class Desktop {
+class ScreenMetrics {
 public:
-    virtual ~Desktop() = default;
+    virtual ~ScreenMetrics() = default;
     virtual float ScreenWidth() const = 0;    // twips
     virtual float TwipsPerPixelX() const = 0;
     virtual float TwipsPerPixelY() const = 0;
@@ -64,7 +64,7 @@ class ParkingLane {
 public:
     static constexpr int SlotCount = 101;
 
-    ParkingLane(const Desktop& desktop, CarPosition& car, LaneDrawing& lane)
+    ParkingLane(const ScreenMetrics& desktop, CarPosition& car, LaneDrawing& lane)
         : m_desktop(desktop), m_car(car), m_lane(lane) {}
 
     ParkingLane(const ParkingLane&) = delete;
@@ -98,10 +98,18 @@ public:
 
     std::int32_t Record() const { return ParkedCount - 1; }
 
+    // Whether slot i holds no parked car: it still holds the right edge the
+    // game started from (slot 0 is that edge itself, which a crash pushes on).
+    bool Empty(std::size_t i) const
+    {
+        return ParkedLeft.at(i) == m_rightEdge || (i == 0 && ParkedLeft[0] >= m_rightEdge);
+    }
+
 private:
-    const Desktop& m_desktop;
+    const ScreenMetrics& m_desktop;
     CarPosition& m_car;
     LaneDrawing& m_lane;
+    std::int32_t m_rightEdge { 0 };
 };
 
 } // namespace game

@@ -7,7 +7,7 @@
 
 namespace game {
 
-struct FixedDesktop final : Desktop {
+struct FixedScreen final : ScreenMetrics {
     float screenWidth { 19200 };
     float twipsPerPixelX { 15 };
     float twipsPerPixelY { 15 };
@@ -32,7 +32,7 @@ struct ExactCar final : CarPosition {
 
 // Realises every write in whole pixels (nearest, ties to even), as a window does.
 struct PixelCar final : CarPosition {
-    explicit PixelCar(const Desktop& desktop) : m_desktop(desktop) {}
+    explicit PixelCar(const ScreenMetrics& desktop) : m_desktop(desktop) {}
 
     float Left() const override { return static_cast<float>(m_leftPx) * m_desktop.TwipsPerPixelX(); }
     float Top() const override { return static_cast<float>(m_topPx) * m_desktop.TwipsPerPixelY(); }
@@ -40,14 +40,14 @@ struct PixelCar final : CarPosition {
     void SetTop(float v) override { m_topPx = numbers::CInt(double(v) / m_desktop.TwipsPerPixelY()); }
 
 private:
-    const Desktop& m_desktop;
+    const ScreenMetrics& m_desktop;
     std::int32_t m_leftPx { 0 };
     std::int32_t m_topPx { 0 };
 };
 
 // Only performs the write-back of the drawing pass.
 struct SnappingLane final : LaneDrawing {
-    explicit SnappingLane(const Desktop& desktop) : m_desktop(desktop) {}
+    explicit SnappingLane(const ScreenMetrics& desktop) : m_desktop(desktop) {}
 
     void Draw(std::span<std::int32_t, DrawnSlots> slots) override
     {
@@ -59,7 +59,7 @@ struct SnappingLane final : LaneDrawing {
     int draws { 0 };
 
 private:
-    const Desktop& m_desktop;
+    const ScreenMetrics& m_desktop;
 };
 
 } // namespace game

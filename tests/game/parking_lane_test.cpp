@@ -52,7 +52,7 @@ protected:
         return outcome.value_or(ParkOutcome::KeepPlaying);
     }
 
-    FixedDesktop desktop;
+    FixedScreen desktop;
     ExactCar car;
     SnappingLane drawing { desktop };
     ParkingLane lane { desktop, car, drawing };
@@ -146,8 +146,26 @@ TEST_F(ParkingLaneTest, RunningIntoTheScreenEdgeCrashes)
     EXPECT_EQ(LaunchFrom(-10000), ParkOutcome::CrashEnd);
     EXPECT_TRUE(lane.Crashed);
     EXPECT_EQ(lane.ParkedLeft[0], 19230);
+    EXPECT_TRUE(lane.Empty(0)) << "the edge, pushed on, is no car";
     EXPECT_GT(lane.ParkedLeft[1] + 240, 19200);
+    EXPECT_FALSE(lane.Empty(1));
     EXPECT_EQ(lane.Speed, 0);
+}
+
+// The lane draws only the slots a car took: the others hold the start's edge,
+// which a wider screen would show.
+TEST_F(ParkingLaneTest, OnlyTheSlotsACarTookHoldACar)
+{
+    for (std::size_t i = 0; i < ParkingLane::SlotCount; ++i)
+        EXPECT_TRUE(lane.Empty(i)) << "slot " << i << " at the start";
+    EXPECT_EQ(ParkAt(15000), ParkOutcome::KeepPlaying);
+    EXPECT_FALSE(lane.Empty(1));
+    EXPECT_TRUE(lane.Empty(0));
+    EXPECT_TRUE(lane.Empty(2));
+    EXPECT_EQ(LaunchFrom(-10000), ParkOutcome::CrashEnd); // pushes the first car on
+    EXPECT_FALSE(lane.Empty(1));
+    EXPECT_FALSE(lane.Empty(2));
+    EXPECT_TRUE(lane.Empty(3));
 }
 
 struct SecondCarCase {
@@ -274,7 +292,7 @@ TEST_F(ParkingLaneTest, GameEndsInACrashWhenTheSecondCarIsTooFast)
 // steps of 7.5 twips or more round up to a pixel, shorter ones round back.
 TEST(ParkingLaneOnPixels, EachTickStartsFromTheRealisedPosition)
 {
-    FixedDesktop desktop;
+    FixedScreen desktop;
     PixelCar car { desktop };
     SnappingLane drawing { desktop };
     ParkingLane lane { desktop, car, drawing };

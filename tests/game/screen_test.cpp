@@ -279,6 +279,14 @@ void ExpectRow(const Place& at, const std::string& when)
             ExpectCar(at.monitor.x + px, at.CarTop(), "the parked car " + std::to_string(px) + " " + when);
 }
 
+// The slots no car took yet hold the right edge of the screen the game
+// started on: on a wider screen nothing may show there.
+void ExpectNothingAtTheStartEdge(const Place& before, const Place& after)
+{
+    Expect(Bare({ after.monitor.x + before.monitor.width, after.CarTop(), 17, CarHeight }),
+           "no car at the first screen's right edge, where none parked");
+}
+
 void PlayThrough(const Case& c)
 {
     Watchdog();
@@ -340,11 +348,13 @@ void PlayThrough(const Case& c)
         const int parked = rules.ParkedLeft[1] / TwipsX(1);
         ExpectCar(after.monitor.x + parked, after.CarTop(), "the car parked on the new baseline");
         ExpectCar(after.monitor.x + StartPx, after.CarTop(), "the next car");
+        ExpectNothingAtTheStartEdge(before, after);
         break;
     }
     case Moment::Parked: {
         ExpectRow(after, "after");
         ExpectCar(after.monitor.x + RowPx[2], after.CarTop(), "the car under its balloon");
+        ExpectNothingAtTheStartEdge(before, after);
         const Rect moved = xtest::ScreenGeometry(xtest::NativeWindow(forms::Ref<Form3>().hWnd()));
         const Rect expected { balloon.x + after.monitor.x - before.monitor.x,
                               balloon.y + after.CarTop() - before.CarTop(), balloon.width, balloon.height };
