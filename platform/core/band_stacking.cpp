@@ -42,6 +42,7 @@ BandStacking::Decision BandStacking::Decide(const Report& r)
         return d;
     if (!r.force)
         m_lastCheck = r.now;
+    m_monitor = r.monitor;
     const std::vector<Window>& stack = r.stack;
     // Where a window lies; one just made whose news has not come back yet is on top.
     auto at = [&](Id w) {
@@ -133,6 +134,13 @@ BandStacking::Decision BandStacking::Decide(const Report& r)
         }
         return d;
     }
+}
+
+bool BandStacking::Matters(const Window& before, const Window& after, bool restacked) const
+{
+    // Where a window lies on the screen counts only for a locker's.
+    return restacked || before.overrideRedirect != after.overrideRedirect ||
+           (after.overrideRedirect && Covers(before.rect, m_monitor) != Covers(after.rect, m_monitor));
 }
 
 void BandStacking::Unmapped(Id w)

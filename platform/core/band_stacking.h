@@ -83,6 +83,12 @@ public:
     // What to do now. An unforced check is the one that was due.
     Decision Decide(const Report& report);
 
+    // Another program's window moved or changed size: whether that may
+    // change what the band does (it took another place in the stack, or
+    // began or ceased to cover the monitor), so that a window moving
+    // about beside the band costs no check.
+    bool Matters(const Window& before, const Window& after, bool restacked) const;
+
     // Something happened that may have come over the band: when to check
     // (the backend's timer, started again); none when one is due no later.
     std::optional<TimePoint> News(TimePoint now) { return CheckAt(now); }
@@ -103,6 +109,7 @@ private:
     GiveWay m_giveWay;
     std::vector<Id> m_placedOver; // other programs' windows the band was last put above
     Id m_cover { 0 };
+    backend::Rect m_monitor; // as last reported
     TimePoint m_lastCheck {};
     std::optional<TimePoint> m_due; // of the check asked for
 };

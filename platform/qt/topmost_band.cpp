@@ -95,7 +95,8 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if (m_server.Handle(Connection(), event))
+        const BandServer::Heard heard = m_server.Handle(Connection(), event);
+        if (heard.lock)
             Schedule(); // a saver or locker came or went
         switch (event->response_type & 0x7F) {
         case XCB_PROPERTY_NOTIFY:
@@ -130,7 +131,10 @@ public:
         }
         case XCB_CONFIGURE_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (e->event != e->window && !IsBand(e->window))
+            // A window moving about beside the band, neither restacked nor a
+            // locker's, changes nothing of it.
+            const bool matters = !heard.after || m_stacking.Matters(*heard.before, *heard.after, heard.restacked);
+            if (e->event != e->window && !IsBand(e->window) && matters)
                 Schedule();
             // The toolkit reads a configure event on the root as the screen
             // changing and asks the server for all its outputs again (a dozen

@@ -20,12 +20,46 @@ void BandServer::Start(xcb_connection_t* c, xcb_window_t root)
     xcb_flush(c);
 }
 
-bool BandServer::Handle(xcb_connection_t* c, const xcb_generic_event_t* event)
+namespace {
+
+core::BandStacking::Window Reported(const RootStack::Window& w)
 {
-    m_stack.Handle(c, event);
-    if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY)
+    return { w.id, w.viewable, w.overrideRedirect, false, backend::Rect { w.x, w.y, w.width, w.height } };
+}
+
+// Where `w` lies in the stack, bottom 0, and how.
+std::optional<std::pair<std::size_t, RootStack::Window>> Where(const std::vector<RootStack::Window>& stack, xcb_window_t w)
+{
+    const auto it = std::find_if(stack.begin(), stack.end(), [&](const RootStack::Window& x) { return x.id == w; });
+    if (it == stack.end())
+        return std::nullopt;
+    return std::pair { static_cast<std::size_t>(it - stack.begin()), *it };
+}
+
+} // namespace
+
+BandServer::Heard BandServer::Handle(xcb_connection_t* c, const xcb_generic_event_t* event)
+{
+    Heard heard;
+    const std::uint8_t type = event->response_type & 0x7F;
+    const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+    if (type == XCB_CONFIGURE_NOTIFY && configure->event == m_root && configure->window != m_root) {
+        // Only this window moves in the stack: the same place is the same order.
+        const auto was = Where(m_stack.Windows(c), configure->window);
+        m_stack.Handle(c, event);
+        const auto is = Where(m_stack.Windows(c), configure->window);
+        if (was && is) {
+            heard.before = Reported(was->second);
+            heard.after = Reported(is->second);
+            heard.restacked = was->first != is->first;
+        }
+    } else {
+        m_stack.Handle(c, event);
+    }
+    if (type == XCB_DESTROY_NOTIFY)
         m_frames.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
-    return m_lock.Handle(c, event);
+    heard.lock = m_lock.Handle(c, event);
+    return heard;
 }
 
 core::BandStacking::Report BandServer::Report(xcb_connection_t* c, std::vector<xcb_window_t> band,
@@ -40,8 +74,7 @@ core::BandStacking::Report BandServer::Report(xcb_connection_t* c, std::vector<x
     const std::vector<RootStack::Window>& windows = m_stack.Windows(c);
     r.stack.reserve(windows.size());
     for (const RootStack::Window& w : windows) {
-        core::BandStacking::Window out { w.id, w.viewable, w.overrideRedirect, false,
-                                         backend::Rect { w.x, w.y, w.width, w.height } };
+        core::BandStacking::Window out = Reported(w);
         // Only another program's shown window may be a manager's frame.
         const bool ours = std::find(r.band.begin(), r.band.end(), w.id) != r.band.end() ||
                           std::find(r.dialogs.begin(), r.dialogs.end(), w.id) != r.dialogs.end();

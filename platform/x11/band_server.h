@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -20,9 +21,16 @@ public:
     // selection on the root), and asks for the stack and the saver's state
     // without waiting for them.
     void Start(xcb_connection_t* c, xcb_window_t root);
-    // Every event the client reads, in order: whether a saver or locker
-    // came or went.
-    bool Handle(xcb_connection_t* c, const xcb_generic_event_t* event);
+    // What an event says that the band's stacking weighs.
+    struct Heard {
+        bool lock { false }; // a saver or locker came or went
+        // A child of the root configured: as it was and is, and whether it
+        // took another place in the stack.
+        std::optional<core::BandStacking::Window> before, after;
+        bool restacked { false };
+    };
+    // Every event the client reads, in order.
+    Heard Handle(xcb_connection_t* c, const xcb_generic_event_t* event);
 
     // The stack as it is now, the band's and the dialogs' windows (as
     // shown, bottom to top; a dialog's frame stands for it), and the saver's

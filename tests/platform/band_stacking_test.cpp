@@ -299,3 +299,39 @@ TEST(BandStackingSchedule, NoBandShownNothingToDo)
 }
 
 } // namespace
+
+namespace {
+
+// A window moving about beside the band costs no check; one that comes over
+// it, or becomes a locker, does.
+TEST(BandStackingConfigure, OnlyWhatMayChangeTheBandIsNews)
+{
+    using forms::core::BandStacking;
+    struct Row {
+        const char* name;
+        Window before, after;
+        bool restacked;
+        bool matters;
+    };
+    const Rect whole { 0, 0, 1024, 768 };
+    const Row rows[] = {
+        { "client_moved_beside_band", Client(1), { 1, true, false, false, { 500, 100, 400, 300 } }, false, false },
+        { "client_resized_beside_band", Client(1), { 1, true, false, false, { 300, 200, 10, 10 } }, false, false },
+        { "client_raised", Client(1), Client(1), true, true },
+        { "client_moved_and_raised", Client(1), { 1, true, false, false, { 0, 0, 10, 10 } }, true, true },
+        { "popup_moved", Popup(8), { 8, true, true, false, { 0, 0, 100, 100 } }, false, false },
+        { "override_window_grew_to_cover_monitor", Popup(8), Unmanaged(8, { -5, 0, 1100, 768 }), false, true },
+        { "locker_shrank_off_the_monitor", Unmanaged(30, whole), Unmanaged(30, { 0, 0, 1024, 700 }), false, true },
+        { "locker_moved_still_covering", Unmanaged(30, { 0, 0, 2048, 768 }), Unmanaged(30, { -1024, 0, 2048, 768 }), false, false },
+        { "client_covering_monitor_is_no_locker", Client(1), { 1, true, false, false, whole }, false, false },
+        { "became_override_redirect", Client(1), { 1, true, true, false, { 300, 200, 400, 300 } }, false, true },
+    };
+    BandStacking stacking;
+    stacking.Decide({ { Lane, Car, Balloon }, {}, Band, {}, whole, At(0) });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(stacking.Matters(row.before, row.after, row.restacked), row.matters);
+    }
+}
+
+} // namespace
