@@ -312,6 +312,31 @@ bool SetForegroundWindow(std::uint32_t native);
 // Ends a pointer grab of the program's, if any.
 void ReleaseCapture();
 
+// The topmost band: the Band windows placed Topmost, in the order of those
+// calls, just under the program's shown dialogs (Place, above). How it lives
+// beside other programs is decided once, in core::BandStacking
+// (platform/core/band_stacking.h); a backend decides none of it:
+// - A system that leaves the stacking to the program (X11: no manager
+//   stacks override-redirect windows) reports, at each check the class
+//   asks for and whenever a call places the band (force): the stack of
+//   top-level windows bottom to top (an opaque id each; shown or not;
+//   override-redirect or not, and whether such a window is a manager's frame
+//   around a client; its rectangle), which are the band's and which our
+//   dialogs', whether a saver or locker says it holds the screen, the
+//   primary monitor in the stack's own device pixels, and the time. It
+//   carries out what comes back: the band raised to the top in its order, put
+//   right under a given window, or left alone; and starts its timer for the
+//   next check. News that may have come over the band (a window mapped,
+//   raised, moved, gone; a saver or locker coming or going) goes to
+//   BandStacking::News, which says when to check, a few times a second at
+//   most. A window of the band shown while a locker is up goes under the
+//   locker's window (BandStacking::Cover) before it draws.
+// - A system that keeps topmost windows itself (Win32: SetWindowPos with
+//   HWND_TOPMOST, which it keeps under its own locker and secure desktop)
+//   or places layers itself (a Wayland compositor's layer shell) hands the
+//   Topmost placement to the system and reports nothing: the class then asks
+//   nothing of it, and the game gets the system's own stacking.
+
 // --- Nested loops the system runs ---------------------------------------------------
 
 // A popup menu at the pointer; returns the index of the chosen item, none

@@ -3,7 +3,8 @@
 // band and the keyboard's hand-back, the primary monitor and its work area,
 // the manager's frames, how the server cuts shaped windows, and the filter
 // of the server's configure echoes.
-// Defined in x11_qt.cpp, x11_desktop.cpp, x11_screen.cpp, x11_cutting.cpp and configure_filter.cpp.
+// Defined in x11_qt.cpp, topmost_band.cpp, keyboard_hand_back.cpp,
+// delete_requests.cpp, x11_screen.cpp, x11_cutting.cpp and configure_filter.cpp.
 #pragma once
 
 #include "platform/qt/cutting.h"
@@ -34,6 +35,12 @@ DisplayProbe ProbeDisplay();
 std::uint32_t ActiveWindow();        // 0 when none
 void Activate(std::uint32_t xid);
 void ActivateWindow(std::uint32_t xid, bool inBand, bool managerActivates);
+// A window of ours going: the keyboard it took goes back to the window that
+// had it before.
+void HandBackKeyboard(std::uint32_t xid);
+// Whether a window is a child of the root, from the stack the band keeps
+// (no round trip).
+bool OnRoot(std::uint32_t xid);
 // The topmost band: a window without a manager (override-redirect) joins it
 // on top; a dialog is kept above by its manager, and the band stays under it.
 void KeepAbove(QWidget& widget);
@@ -51,6 +58,8 @@ void PrepareDialog(QWidget& dialog, bool shown);
 void WindowGoing(QWidget& widget);
 // From start-up on: other windows raised over the band, close requests.
 void WatchDesktop();
+// The manager's close requests (WM_DELETE_WINDOW), from start-up on.
+void WatchDeleteRequests();
 // The screen the game plays on, in toolkit pixels on the X screen: the
 // primary monitor, and its work area in whole toolkit pixels inside the
 // panels. A form's position is relative to the screen's top-left corner.
@@ -59,6 +68,9 @@ struct ScreenLayout {
     QRect work;
 };
 ScreenLayout Screen();
+// The same primary monitor in device pixels on the X screen, as the server
+// places windows: what a screen locker's window covers.
+QRect PrimaryMonitorDevice();
 // A top-level window's position as the toolkit has it, from the game's
 // monitor's corner in forms pixels, and back. Where a forms pixel is a block,
 // the toolkit counts a window's position from the corner of the screen it is

@@ -245,6 +245,12 @@ public:
         return *m_layout;
     }
 
+    QRect MonitorDevice()
+    {
+        Current();
+        return m_monitor;
+    }
+
     void MayHaveChanged()
     {
         m_stale = true;
@@ -278,7 +284,9 @@ private:
             Watch(c);
         ScreenLayout now;
         if (c) {
-            now = InToolkitPixels(ReadDevice(c));
+            const DeviceLayout device = ReadDevice(c);
+            m_monitor = device.monitor;
+            now = InToolkitPixels(device);
         } else {
             const QScreen* primary = QGuiApplication::primaryScreen();
             now = { primary->geometry(), primary->availableGeometry() };
@@ -312,6 +320,7 @@ private:
     }
 
     std::optional<ScreenLayout> m_layout;
+    QRect m_monitor; // device pixels
     bool m_stale { false };
     bool m_pending { false };
     bool m_watching { false };
@@ -321,6 +330,8 @@ private:
 } // namespace
 
 ScreenLayout Screen() { return ScreenWatch::Instance().Current(); }
+
+QRect PrimaryMonitorDevice() { return ScreenWatch::Instance().MonitorDevice(); }
 
 void ForgetWorkArea() { ScreenWatch::Instance().MayHaveChanged(); }
 

@@ -1,4 +1,4 @@
-#include "platform/qt/root_stack.h"
+#include "platform/x11/root_stack.h"
 
 #include <gtest/gtest.h>
 

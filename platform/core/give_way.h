@@ -4,24 +4,24 @@
 // doubles each time the window pushes back.
 #pragma once
 
-#include <xcb/xcb.h>
-
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
-namespace forms::backend::x11 {
+namespace forms::core {
 
 class GiveWay {
 public:
     using Clock = std::chrono::steady_clock;
+    using Id = std::uint32_t; // the system's id of a window, opaque here
 
     // w came up over the band after the band had been put above it.
-    void Pushed(xcb_window_t w, Clock::time_point now);
+    void Pushed(Id w, Clock::time_point now);
     // Whether the band stays under w for now.
-    bool Yields(xcb_window_t w, Clock::time_point now) const;
-    void Forget(xcb_window_t w); // it went
+    bool Yields(Id w, Clock::time_point now) const;
+    void Forget(Id w); // it went
     // The earliest end of a pause: the band tries the top again then.
     std::optional<Clock::time_point> NextTry(Clock::time_point now) const;
 
@@ -36,7 +36,7 @@ private:
         std::chrono::seconds pause { FirstPause };
         bool yieldedBefore { false };
     };
-    std::unordered_map<xcb_window_t, Record> m_records;
+    std::unordered_map<Id, Record> m_records;
 };
 
-} // namespace forms::backend::x11
+} // namespace forms::core

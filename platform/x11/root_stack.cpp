@@ -1,18 +1,9 @@
-#include "platform/qt/root_stack.h"
+#include "platform/x11/root_stack.h"
+#include "platform/x11/xcb_util.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
 namespace forms::backend::x11 {
-
-namespace {
-struct Free {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, Free>;
-} // namespace
 
 void RootStack::Start(xcb_connection_t* c, xcb_window_t root)
 {

@@ -1,11 +1,11 @@
-// Whether a screen saver or locker holds the screen, so that the topmost
-// band stays under it: the server's own saver (MIT-SCREEN-SAVER), a locker
-// that says so on the root (_SCREENSAVER_STATUS, _XSCREENSAVER_STATUS), or a
-// window no manager handles that covers the whole primary monitor (i3lock,
-// xsecurelock, and every locker while its window is up).
+// Whether a screen saver or locker says it holds the screen, so that the
+// topmost band stays under it: the server's own saver (MIT-SCREEN-SAVER), or
+// a locker that says so on the root (_SCREENSAVER_STATUS,
+// _XSCREENSAVER_STATUS). A locker's window (i3lock, xsecurelock, and every
+// locker while its window is up) is told from the stack, in the core.
 #pragma once
 
-#include <QRect>
+#include "platform/core/band_stacking.h"
 
 #include <xcb/xcb.h>
 
@@ -29,12 +29,7 @@ public:
     // A saver or locker said it runs, and no window of it may be seen yet.
     // A locker that was killed leaves its status behind on the root, so the
     // status counts alone only for a moment after it was set.
-    bool Held(Clock::time_point now) const;
-    // When Held goes false by itself (the status's moment is over).
-    std::optional<Clock::time_point> HeldUntil() const;
-    // Whether an override-redirect window of this geometry (device pixels)
-    // covers the whole primary monitor.
-    static bool Covers(const QRect& window);
+    core::BandStacking::Hold Hold() const;
 
 private:
     bool ReadStatus(xcb_connection_t* c, xcb_get_property_cookie_t cookie);

@@ -1,12 +1,8 @@
-#include "platform/qt/screen_lock.h"
-#include "platform/qt/x11_util.h"
-
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/x11/screen_lock.h"
+#include "platform/x11/xcb_util.h"
 
 #include <xcb/screensaver.h>
 
-#include <cmath>
 #include <cstring>
 
 namespace forms::backend::x11 {
@@ -92,28 +88,12 @@ bool ScreenLock::Handle(xcb_connection_t* c, const xcb_generic_event_t* event)
     return false;
 }
 
-bool ScreenLock::Held(Clock::time_point now) const
+core::BandStacking::Hold ScreenLock::Hold() const
 {
-    return m_saverOn || (m_statusSince && now < *m_statusSince + StatusAlone);
-}
-
-std::optional<ScreenLock::Clock::time_point> ScreenLock::HeldUntil() const
-{
-    if (!m_statusSince)
-        return std::nullopt;
-    return *m_statusSince + StatusAlone;
-}
-
-bool ScreenLock::Covers(const QRect& window)
-{
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary)
-        return false;
-    const QRect g = primary->geometry();
-    const double ratio = primary->devicePixelRatio();
-    const QRect device(QPoint(static_cast<int>(std::lround(g.x() * ratio)), static_cast<int>(std::lround(g.y() * ratio))),
-                       QSize(static_cast<int>(std::lround(g.width() * ratio)), static_cast<int>(std::lround(g.height() * ratio))));
-    return window.contains(device);
+    core::BandStacking::Hold hold { m_saverOn, std::nullopt };
+    if (m_statusSince)
+        hold.statusUntil = *m_statusSince + StatusAlone;
+    return hold;
 }
 
 } // namespace forms::backend::x11

@@ -1,10 +1,10 @@
-#include "platform/qt/give_way.h"
+#include "platform/core/give_way.h"
 
 #include <algorithm>
 
-namespace forms::backend::x11 {
+namespace forms::core {
 
-void GiveWay::Pushed(xcb_window_t w, Clock::time_point now)
+void GiveWay::Pushed(Id w, Clock::time_point now)
 {
     Record& r = m_records[w];
     if (r.until && now < *r.until)
@@ -27,13 +27,13 @@ void GiveWay::Pushed(xcb_window_t w, Clock::time_point now)
     r.pushes.clear();
 }
 
-bool GiveWay::Yields(xcb_window_t w, Clock::time_point now) const
+bool GiveWay::Yields(Id w, Clock::time_point now) const
 {
     const auto it = m_records.find(w);
     return it != m_records.end() && it->second.until && now < *it->second.until;
 }
 
-void GiveWay::Forget(xcb_window_t w) { m_records.erase(w); }
+void GiveWay::Forget(Id w) { m_records.erase(w); }
 
 std::optional<GiveWay::Clock::time_point> GiveWay::NextTry(Clock::time_point now) const
 {
@@ -44,4 +44,4 @@ std::optional<GiveWay::Clock::time_point> GiveWay::NextTry(Clock::time_point now
     return next;
 }
 
-} // namespace forms::backend::x11
+} // namespace forms::core

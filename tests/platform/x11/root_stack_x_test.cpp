@@ -4,7 +4,7 @@
 // while a band window of the watcher's own is raised without waiting for its
 // news, and after every few steps the stack kept from the events must be
 // the tree the server gives.
-#include "platform/qt/root_stack.h"
+#include "platform/x11/root_stack.h"
 
 #include <gtest/gtest.h>
 
