@@ -1,10 +1,11 @@
 // How the game's shaped windows are cut on the X server it was given, decided
-// once at start-up from what the server offers. A compositor (every Wayland
-// one through XWayland, an X11 compositing manager) blends a 32-bit window
-// through its alpha, while some draw an X window's whole rectangle whatever
-// its bounding shape; a plain X server draws nothing outside the bounding
-// shape and blends nothing. So: alpha where a compositor draws, the shape
-// where the server does. Either way the input shape is the region.
+// once at start-up from what the server offers. A Wayland compositor draws an
+// XWayland window's whole rectangle whatever its bounding shape (sway,
+// weston), but blends a 32-bit window through its alpha. An X11 compositing
+// manager keeps the bounding shape of a window of the screen's depth, as the
+// server does, while some draw a 32-bit window opaque and whole, whatever
+// its alpha and its shape (xfwm4's). So: alpha through XWayland, the shape
+// on an X server, composited or not. Either way the input shape is the region.
 #pragma once
 
 #include <algorithm>
@@ -41,16 +42,17 @@ struct Decision {
 
 inline Decision Decide(const Server& server)
 {
-    const bool xwayland = IsXWayland(server);
-    if ((xwayland || server.compositor) && server.argbVisual)
-        return { Cut::Alpha, std::nullopt };
-    // Without a 32-bit visual only the bounding shape is left: an X11
-    // compositing manager honours it, a Wayland compositor may not.
-    if (xwayland)
+    if (IsXWayland(server)) {
+        if (server.argbVisual)
+            return { Cut::Alpha, std::nullopt };
         return { Cut::Shape, "ruvelka: this XWayland server offers no 32-bit visual, so the Wayland compositor would draw the cars as black boxes; run ruvelka in an X11 session" };
-    if (!server.shapeExtension)
-        return { Cut::Shape, "ruvelka: this X server has neither the SHAPE extension nor a compositor, so the cars would cover the desktop as boxes; run ruvelka on an X server with SHAPE (any desktop's has it)" };
-    return { Cut::Shape, std::nullopt };
+    }
+    if (server.shapeExtension)
+        return { Cut::Shape, std::nullopt };
+    // Without SHAPE only a compositor that blends can cut.
+    if (server.compositor && server.argbVisual)
+        return { Cut::Alpha, std::nullopt };
+    return { Cut::Shape, "ruvelka: this X server has neither the SHAPE extension nor a compositor, so the cars would cover the desktop as boxes; run ruvelka on an X server with SHAPE (any desktop's has it)" };
 }
 
 } // namespace cutting
