@@ -1,11 +1,14 @@
 // How the game's shaped windows are cut on the X server it was given, decided
-// once at start-up from what the server offers. A Wayland compositor draws an
-// XWayland window's whole rectangle whatever its bounding shape (sway,
-// weston), but blends a 32-bit window through its alpha. An X11 compositing
-// manager keeps the bounding shape of a window of the screen's depth, as the
-// server does, while some draw a 32-bit window opaque and whole, whatever
-// its alpha and its shape (xfwm4's). So: alpha through XWayland, the shape
-// on an X server, composited or not. Either way the input shape is the region.
+// once at start-up from what the server offers. A plain X server draws
+// nothing outside a window's bounding shape and blends nothing. Where a
+// compositor draws, each keeps one cut and may drop the other: a Wayland
+// compositor draws an XWayland window's whole rectangle whatever its shape
+// (sway, weston) but blends a 32-bit window through its alpha; an X11
+// compositing manager keeps the bounding shape, blends a 32-bit window, and
+// may end while the game runs, the server then drawing the windows itself.
+// So: the shape on a plain server; on an X11 one with a compositor, a 32-bit
+// window, transparent outside its shape, with that shape as its bounding
+// shape too; through XWayland the alpha alone. The input shape is the region always.
 #pragma once
 
 #include <algorithm>
@@ -30,8 +33,9 @@ inline bool IsXWayland(const Server& server)
 }
 
 enum class Cut {
-    Shape, // the bounding shape: nothing outside it is drawn
-    Alpha, // a 32-bit window, fully transparent outside the region
+    Shape,         // the bounding shape: nothing outside it is drawn
+    Alpha,         // a 32-bit window, fully transparent outside the region
+    ShapeAndAlpha, // both at once
 };
 
 struct Decision {
@@ -47,11 +51,10 @@ inline Decision Decide(const Server& server)
             return { Cut::Alpha, std::nullopt };
         return { Cut::Shape, "ruvelka: this XWayland server offers no 32-bit visual, so the Wayland compositor would draw the cars as black boxes; run ruvelka in an X11 session" };
     }
+    if (server.compositor && server.argbVisual)
+        return { server.shapeExtension ? Cut::ShapeAndAlpha : Cut::Alpha, std::nullopt };
     if (server.shapeExtension)
         return { Cut::Shape, std::nullopt };
-    // Without SHAPE only a compositor that blends can cut.
-    if (server.compositor && server.argbVisual)
-        return { Cut::Alpha, std::nullopt };
     return { Cut::Shape, "ruvelka: this X server has neither the SHAPE extension nor a compositor, so the cars would cover the desktop as boxes; run ruvelka on an X server with SHAPE (any desktop's has it)" };
 }
 
