@@ -65,7 +65,7 @@ std::string Differences(const xtest::Shot& screen, const xtest::Shot& desktop, i
                 continue;
             const std::uint32_t expected = c == '.' ? desktop.At(sx, sy) : colourOf(c, x, y);
             const std::uint32_t got = screen.At(sx, sy);
-            if (got != expected && out.tellp() < 400)
+            if (got != expected && got != Blended && out.tellp() < 400)
                 out << " (" << x << "," << y << ") " << Hex(got) << " not " << Hex(expected) << ";";
         }
     return out.str();

@@ -31,6 +31,10 @@ using xtest::WaitFor;
 // Whether the car picture shows, pixel for pixel, with its origin at (left, top).
 bool CarAt(int left, int top);
 
+// A pixel of a shot that a compositor's scaling blended from its neighbours:
+// it matches whatever is expected there.
+constexpr std::uint32_t Blended = 0x1000000;
+
 // Where `screen` differs from a window at (left, top) drawn as `want` (a grid
 // of characters, what each shows given by colourOf), over the grid and a
 // margin around it; '.' and the margin must show what `desktop` held there

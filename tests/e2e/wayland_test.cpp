@@ -12,6 +12,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -26,6 +27,29 @@ using e2e::WaitFor;
 
 constexpr std::uint32_t DesktopColour = 0x336699;
 constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
+
+// The output's pixels as XWayland's: at scale N each of these is a block of
+// N x N, its own colour where the picture does not change around it, blended
+// with its neighbours (the compositor's filtering) where it does: there the
+// block and the ring of output pixels around it are not all one colour.
+xtest::Shot InXPixels(const xtest::Shot& output)
+{
+    const char* scaleText = std::getenv("RUVELKA_OUTPUT_SCALE");
+    const int n = scaleText ? std::max(1, std::atoi(scaleText)) : 1;
+    if (n == 1)
+        return output;
+    xtest::Shot shot { 0, 0, output.width / n, output.height / n, {} };
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t first = output.At(x * n, y * n);
+            bool one = true;
+            for (int oy = std::max(0, y * n - 1); oy < std::min(output.height, y * n + n + 1); ++oy)
+                for (int ox = std::max(0, x * n - 1); ox < std::min(output.width, x * n + n + 1); ++ox)
+                    one = one && output.At(ox, oy) == first;
+            shot.pixels.push_back(one ? first : e2e::Blended);
+        }
+    return shot;
+}
 
 // What the compositor shows now, through the command it was given.
 xtest::Shot Screenshot()
@@ -53,7 +77,7 @@ xtest::Shot Screenshot()
     rmdir(dir);
     if (screen.pixels.empty())
         throw std::runtime_error(std::string("no screenshot from: ") + command);
-    return screen;
+    return InXPixels(screen);
 }
 
 // The compositor's desktop, all in the suites' colour, as large as `screen`.
@@ -173,7 +197,8 @@ TEST(Wayland, OneGameOnTheCompositorsOwnScreen)
     const xtest::Shot screen = Screenshot();
     for (int x = gapLeft; x < gapRight; ++x)
         for (int y = carTop; y < carTop + 11; ++y)
-            ASSERT_EQ(screen.At(x, y), DesktopColour) << "between the parked cars at " << x << "," << y;
+            ASSERT_TRUE(screen.At(x, y) == DesktopColour || screen.At(x, y) == e2e::Blended)
+                << "between the parked cars at " << x << "," << y;
 
     xtest::RequestClose(car);
     EXPECT_EQ(game.Status(5s), 0);
