@@ -7,6 +7,8 @@ packages=(
   dpkg-dev file lintian nsis  # cpack's .deb (dependencies from dpkg-shlibdeps) and its check; the Windows installer
   xvfb xauth xdotool x11-utils x11-xserver-utils dbus-daemon
   openbox fluxbox icewm xfwm4 metacity i3-wm  # the desktops the end-to-end game runs on (with xcompmgr below)
+  picom marco muffin  # compositing managers the game must show cut to its shapes under (picom beside openbox; marco and muffin compositing themselves)
+  mate-settings-daemon-common cinnamon-settings-daemon  # the settings schemas marco and muffin end without
   weston mutter xwayland sway grim cage  # Wayland compositors through XWayland, and grim for sway's own screenshots
   xscreensaver i3lock fvwm twm  # screen lockers and older window managers the game must live beside
   libxcb-screensaver0-dev  # the server's screen-saver state, so the game never shows over a locked screen

@@ -1,10 +1,14 @@
 // How the game's shaped windows are cut on the X server it was given, decided
-// once at start-up from what the server offers. A compositor (every Wayland
-// one through XWayland, an X11 compositing manager) blends a 32-bit window
-// through its alpha, while some draw an X window's whole rectangle whatever
-// its bounding shape; a plain X server draws nothing outside the bounding
-// shape and blends nothing. So: alpha where a compositor draws, the shape
-// where the server does. Either way the input shape is the region.
+// once at start-up from what the server offers. A plain X server draws
+// nothing outside a window's bounding shape and blends nothing. Where a
+// compositor draws, each keeps one cut and may drop the other: a Wayland
+// compositor draws an XWayland window's whole rectangle whatever its shape
+// (sway, weston) but blends a 32-bit window through its alpha; an X11
+// compositing manager keeps the bounding shape, blends a 32-bit window, and
+// may end while the game runs, the server then drawing the windows itself.
+// So: the shape on a plain server; on an X11 one with a compositor, a 32-bit
+// window, transparent outside its shape, with that shape as its bounding
+// shape too; through XWayland the alpha alone. The input shape is the region always.
 #pragma once
 
 #include <algorithm>
@@ -29,8 +33,9 @@ inline bool IsXWayland(const Server& server)
 }
 
 enum class Cut {
-    Shape, // the bounding shape: nothing outside it is drawn
-    Alpha, // a 32-bit window, fully transparent outside the region
+    Shape,         // the bounding shape: nothing outside it is drawn
+    Alpha,         // a 32-bit window, fully transparent outside the region
+    ShapeAndAlpha, // both at once
 };
 
 struct Decision {
@@ -41,16 +46,16 @@ struct Decision {
 
 inline Decision Decide(const Server& server)
 {
-    const bool xwayland = IsXWayland(server);
-    if ((xwayland || server.compositor) && server.argbVisual)
-        return { Cut::Alpha, std::nullopt };
-    // Without a 32-bit visual only the bounding shape is left: an X11
-    // compositing manager honours it, a Wayland compositor may not.
-    if (xwayland)
+    if (IsXWayland(server)) {
+        if (server.argbVisual)
+            return { Cut::Alpha, std::nullopt };
         return { Cut::Shape, "ruvelka: this XWayland server offers no 32-bit visual, so the Wayland compositor would draw the cars as black boxes; run ruvelka in an X11 session" };
-    if (!server.shapeExtension)
-        return { Cut::Shape, "ruvelka: this X server has neither the SHAPE extension nor a compositor, so the cars would cover the desktop as boxes; run ruvelka on an X server with SHAPE (any desktop's has it)" };
-    return { Cut::Shape, std::nullopt };
+    }
+    if (server.compositor && server.argbVisual)
+        return { server.shapeExtension ? Cut::ShapeAndAlpha : Cut::Alpha, std::nullopt };
+    if (server.shapeExtension)
+        return { Cut::Shape, std::nullopt };
+    return { Cut::Shape, "ruvelka: this X server has neither the SHAPE extension nor a compositor, so the cars would cover the desktop as boxes; run ruvelka on an X server with SHAPE (any desktop's has it)" };
 }
 
 } // namespace cutting

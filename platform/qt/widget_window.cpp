@@ -279,10 +279,12 @@ void WidgetWindow::ApplyShape()
     const std::optional<QRegion> shape = NativeShape(native);
     if (m_alphaCut)
         x11::SetInputShape(*m_widget, shape ? &*shape : nullptr);
-    else if (!shape)
-        m_widget->clearMask();
-    else
-        m_widget->setMask(*shape);
+    if (!m_alphaCut || x11::CutsByShape()) {
+        if (shape)
+            m_widget->setMask(*shape);
+        else
+            m_widget->clearMask();
+    }
     if (m_showWhenSeen && ShapeShowsAnything())
         ShowWidget();
 }
@@ -294,7 +296,7 @@ std::optional<QRegion> WidgetWindow::NativeShape(const QRect& native) const
     if (!ShapeShowsAnything())
         // An empty mask means "no mask" to the toolkit; a window with an empty
         // shape must show nothing and take no clicks instead.
-        return m_alphaCut ? QRegion() : QRegion(-1, -1, 1, 1);
+        return QRegion(-1, -1, 1, 1);
     return m_shape->translated(-native.topLeft());
 }
 

@@ -7,7 +7,8 @@
 // (the native-extent cut); the window the layer sees stays whole. Where the
 // display cuts by alpha (x11::CutsByAlpha), a borderless top-level window is
 // a 32-bit one, transparent outside its shape, with the shape as its input
-// shape; elsewhere the shape is the bounding shape.
+// shape, and as its bounding shape where the display cuts by shape as well
+// (x11::CutsByShape); elsewhere the shape is the bounding shape.
 #pragma once
 
 #include "platform/backend.h"

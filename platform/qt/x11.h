@@ -92,7 +92,8 @@ cutting::Server DescribeServer();
 // How this display cuts the shaped windows, from start-up on (the bounding
 // shape until then).
 void UseCut(cutting::Cut cut);
-bool CutsByAlpha();
+bool CutsByAlpha(); // a 32-bit window, transparent outside its shape
+bool CutsByShape(); // the bounding shape too (a window not cut by alpha has it always)
 // A top-level window's input shape, in the widget's pixels (null: the whole
 // window): presses outside it reach what lies below. Nothing while it has no
 // native window.

@@ -76,7 +76,9 @@ cutting::Server DescribeServer()
 
 void UseCut(cutting::Cut cut) { CurrentCut() = cut; }
 
-bool CutsByAlpha() { return CurrentCut() == cutting::Cut::Alpha; }
+bool CutsByAlpha() { return CurrentCut() != cutting::Cut::Shape; }
+
+bool CutsByShape() { return CurrentCut() != cutting::Cut::Alpha; }
 
 void SetInputShape(QWidget& window, const QRegion* shape)
 {

@@ -3,6 +3,7 @@
 // in RUVELKA_WORKAREA_BOTTOM the row below the work area that manager leaves.
 // Another program's window holds the keyboard when the game starts.
 #include "tests/e2e/player.h"
+#include "tests/rgn/fixtures.h"
 #include "tests/support/x_env.h"
 #include "tests/support/screen.h"
 
@@ -13,6 +14,12 @@
 #include <functional>
 #include <string>
 #include <thread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +66,69 @@ bool Above(std::uint32_t a, std::uint32_t b)
 
 std::uint32_t KeyboardTopLevel() { return xtest::TopLevel(xtest::FocusWindow()); }
 
+// The screen's bottom rows where the game stands: the balloon's 18 over the
+// car's 11, and a margin around them, as the screen (and any compositor) shows them.
+xtest::Shot BottomRows()
+{
+    const xtest::Rect screen = xtest::ScreenRect();
+    const int top = WorkAreaBottom() - 11 - 20;
+    return xtest::Grab(0, top, screen.width, std::min(screen.height, WorkAreaBottom() + 2) - top);
+}
+
+// The bottom rows as the game leaves them between turns: the cars whose left
+// edges are given, each cut to its shape, and the desktop everywhere else
+// (no box where a balloon stood, no band along the lane).
+std::string RowDifferences(const xtest::Shot& screen, const xtest::Shot& desktop, const std::vector<int>& cars)
+{
+    const std::vector<std::string> shape = fixtures::Rows(fixtures::ShapeGrids.at(0));
+    const int carTop = WorkAreaBottom() - 11;
+    std::vector<std::string> want(static_cast<std::size_t>(desktop.height), std::string(static_cast<std::size_t>(desktop.width), '.'));
+    for (int left : cars)
+        for (int y = 0; y < 11; ++y)
+            for (int x = 0; x < 15 && left + x < desktop.width; ++x)
+                if (shape[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
+                    want[static_cast<std::size_t>(carTop + y - desktop.y)][static_cast<std::size_t>(left + x)] = '#';
+    return e2e::Differences(screen, desktop, 0, desktop.y, want, [&](char, int x, int y) {
+        const int left = *std::find_if(cars.begin(), cars.end(), [&](int l) { return x >= l && x < l + 15; });
+        return fixtures::CarColour(x - left, y + desktop.y - carTop);
+    }, 0);
+}
+
+// Waits a little for a compositor to show what `differences` looks for; the last differences otherwise.
+std::string Shows(const std::function<std::string()>& differences)
+{
+    std::string last;
+    WaitFor([&] { return (last = differences()).empty(); }, 3s);
+    return last;
+}
+
+// A compositing manager of the test's own, ended by its id.
+class Compositor {
+public:
+    explicit Compositor(const char* program)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            closefrom(3);
+            execlp(program, program, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Compositor()
+    {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
+
+private:
+    pid_t m_pid { -1 };
+};
+
 TEST(Desktop, OneGameAsAUserPlaysIt)
 {
     const int carTop = WorkAreaBottom() - 11;
@@ -71,8 +141,17 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     xtest::Xdo(std::string(managed ? "windowactivate --sync " : "windowfocus --sync ") + std::to_string(another.Window()));
     ASSERT_TRUE(WaitFor([&] { return KeyboardTopLevel() == theirs; }, 3s)) << "the other program has the keyboard";
 
+    // What the compositor shows is what is checked: it draws the screen before the game starts.
+    if (std::getenv("RUVELKA_COMPOSITED")) {
+        ASSERT_TRUE(WaitFor([] { return xtest::CompositorRuns(); }, 10s)) << "the compositing manager draws the screen";
+    }
+    const xtest::Shot desktop = BottomRows();
+
     e2e::Ruvelka game;
     ASSERT_TRUE(WaitFor([&] { return e2e::CarAt(200, carTop); })) << "the car on the work area's last rows, 200 px in";
+    EXPECT_EQ(Shows([&] { return e2e::CarDifferences(BottomRows(), desktop, 200, carTop); }), "")
+        << "the car cut to its shape, the desktop around it";
+    EXPECT_EQ(Shows([&] { return RowDifferences(BottomRows(), desktop, { 200 }); }), "") << "nothing of the empty lane shows";
     const std::uint32_t car = xtest::TopLevel(xtest::FindWindow("Form1"));
     EXPECT_TRUE(ListedGameWindows(game.Pid()).empty()) << "no taskbar button";
     EXPECT_EQ(KeyboardTopLevel(), theirs) << "starting the game leaves the keyboard where it was";
@@ -100,12 +179,16 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     EXPECT_EQ(where.y + where.height, carTop);
     EXPECT_TRUE(WaitFor([&] { return xtest::Grab(parked + 10, carTop - 1, 1, 1).pixels[0] == 0x000000; }, 1s))
         << "the tail's tip drawn, cut to the balloon's shape";
+    EXPECT_EQ(Shows([&] { return e2e::BalloonDifferences(BottomRows(), desktop, where); }), "")
+        << "the balloon cut to its shape, the desktop around it";
     EXPECT_TRUE(WaitFor([&] { return KeyboardTopLevel() == xtest::TopLevel(balloon); }, 1s)) << "the balloon takes the keyboard";
     EXPECT_TRUE(ListedGameWindows(game.Pid()).empty()) << "no taskbar button for the balloon";
 
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 5s));
     EXPECT_TRUE(WaitFor([&] { return e2e::CarAt(200, carTop); }, 2s)) << "the car back at its start";
     EXPECT_TRUE(e2e::CarAt(parked, carTop)) << "the parked car drawn in the lane";
+    EXPECT_EQ(Shows([&] { return RowDifferences(BottomRows(), desktop, { 200, parked }); }), "")
+        << "the car and the parked car cut to their shapes, the desktop wherever the balloon stood";
     EXPECT_TRUE(WaitFor([&] { return KeyboardTopLevel() == theirs; }, 2s)) << "the keyboard back with the other program";
 
     // A right click on the car opens the menu.
@@ -171,4 +254,34 @@ TEST(Desktop, ACloseRequestEndsTheGameInEveryModalLoop)
         EXPECT_EQ(game.Status(5s), 0);
         xtest::Xdo("mouseup 1");
     }
+}
+
+// A user switches the compositor on or off while the game runs (xfwm4's
+// setting, picom restarted): the car stays cut to its shape, whichever
+// draws the screen, the server or the compositor.
+TEST(Desktop, ACompositorComingAndGoingLeavesTheCarCut)
+{
+    const char* program = std::getenv("RUVELKA_COMPOSITOR_TO_START");
+    if (!program)
+        GTEST_SKIP() << "no compositor to start on this desktop";
+    const int carTop = WorkAreaBottom() - 11;
+    const xtest::Shot desktop = BottomRows();
+    const auto carCut = [&] { return e2e::CarDifferences(BottomRows(), desktop, 200, carTop); };
+
+    std::optional<Compositor> compositor(std::in_place, program);
+    ASSERT_TRUE(WaitFor([] { return xtest::CompositorRuns(); }, 10s)) << program << " draws the screen";
+    e2e::Ruvelka game;
+    ASSERT_TRUE(WaitFor([&] { return e2e::CarAt(200, carTop); }));
+    EXPECT_EQ(Shows(carCut), "") << "under the compositor the game started with";
+
+    compositor.reset();
+    ASSERT_TRUE(WaitFor([] { return !xtest::CompositorRuns(); }, 5s));
+    EXPECT_EQ(Shows(carCut), "") << "the server draws it once the compositor has gone";
+
+    compositor.emplace(program);
+    ASSERT_TRUE(WaitFor([] { return xtest::CompositorRuns(); }, 10s));
+    EXPECT_EQ(Shows(carCut), "") << "under a compositor that came after the game";
+
+    xtest::RequestClose(xtest::FindWindow("Form1"));
+    EXPECT_EQ(game.Status(5s), 0);
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -30,6 +31,63 @@ bool CarAt(int left, int top)
             if (Inside(x, y) && shot.At(left + x, top + y) != fixtures::CarColour(x, y))
                 return false;
     return true;
+}
+
+namespace {
+bool Holds(const xtest::Shot& shot, int x, int y)
+{
+    return x >= shot.x && y >= shot.y && x < shot.x + shot.width && y < shot.y + shot.height;
+}
+
+std::string Hex(std::uint32_t colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", colour);
+    return text;
+}
+} // namespace
+
+std::string Differences(const xtest::Shot& screen, const xtest::Shot& desktop, int left, int top,
+                        const std::vector<std::string>& want, const std::function<std::uint32_t(char, int, int)>& colourOf,
+                        int margin)
+{
+    std::ostringstream out;
+    const int rows = static_cast<int>(want.size());
+    const int cols = static_cast<int>(want[0].size());
+    for (int y = -margin; y < rows + margin; ++y)
+        for (int x = -margin; x < cols + margin; ++x) {
+            const int sx = left + x, sy = top + y;
+            if (!Holds(screen, sx, sy) || !Holds(desktop, sx, sy))
+                continue;
+            const bool in = x >= 0 && y >= 0 && x < cols && y < rows;
+            const char c = in ? want[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] : '.';
+            if (c == '?')
+                continue;
+            const std::uint32_t expected = c == '.' ? desktop.At(sx, sy) : colourOf(c, x, y);
+            const std::uint32_t got = screen.At(sx, sy);
+            if (got != expected && got != Blended && out.tellp() < 400)
+                out << " (" << x << "," << y << ") " << Hex(got) << " not " << Hex(expected) << ";";
+        }
+    return out.str();
+}
+
+std::string CarDifferences(const xtest::Shot& screen, const xtest::Shot& desktop, int left, int top)
+{
+    const std::vector<std::string> shape = fixtures::Rows(fixtures::ShapeGrids.at(0));
+    return Differences(screen, desktop, left, top, shape,
+                       [](char, int x, int y) { return fixtures::CarColour(x, y); }, 2);
+}
+
+std::string BalloonDifferences(const xtest::Shot& screen, const xtest::Shot& desktop, const xtest::Rect& where)
+{
+    const int n = where.width - 15;
+    std::vector<std::string> frame = fixtures::BalloonFrame(n);
+    for (int y = 2; y <= 14; ++y)
+        for (int x = 8; x <= n + 7; ++x)
+            if (frame[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == 'w')
+                frame[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '?';
+    return Differences(screen, desktop, where.x, where.y, frame,
+                       [](char c, int, int) { return c == 'B' ? 0x000000U : 0xFFFFFFU; }, 1);
 }
 
 Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile)

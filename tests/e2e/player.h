@@ -2,6 +2,7 @@
 // screen shows it, the player's drags, and the rules that predict the game.
 #pragma once
 
+#include "tests/support/screen.h"
 #include "tests/support/wait_for.h"
 
 #include <array>
@@ -29,6 +30,24 @@ using xtest::WaitFor;
 
 // Whether the car picture shows, pixel for pixel, with its origin at (left, top).
 bool CarAt(int left, int top);
+
+// A pixel of a shot that a compositor's scaling blended from its neighbours:
+// it matches whatever is expected there.
+constexpr std::uint32_t Blended = 0x1000000;
+
+// Where `screen` differs from a window at (left, top) drawn as `want` (a grid
+// of characters, what each shows given by colourOf), over the grid and a
+// margin around it; '.' and the margin must show what `desktop` held there
+// (a shot of the same place before the game), '?' matches anything. Empty
+// when nowhere: the window cut to its shape, pixel for pixel.
+std::string Differences(const xtest::Shot& screen, const xtest::Shot& desktop, int left, int top,
+                        const std::vector<std::string>& want, const std::function<std::uint32_t(char, int, int)>& colourOf,
+                        int margin);
+// The car window at (left, top), two pixels of desktop around it.
+std::string CarDifferences(const xtest::Shot& screen, const xtest::Shot& desktop, int left, int top);
+// The balloon whose window is at `where`: the frame for its width, one row of
+// desktop around it (the parked car stands just below); its text may mark the body.
+std::string BalloonDifferences(const xtest::Shot& screen, const xtest::Shot& desktop, const xtest::Rect& where);
 
 // The game process: started at construction (the build's ruvelka, or a copy
 // of it that RUVELKA_GAME names), killed and reaped at the end if still running.

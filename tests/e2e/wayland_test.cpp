@@ -12,6 +12,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,15 +28,31 @@ using e2e::WaitFor;
 constexpr std::uint32_t DesktopColour = 0x336699;
 constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
 
-struct Screen {
-    int width { 0 }, height { 0 };
-    std::vector<std::uint32_t> pixels; // 0xRRGGBB
-    bool Holds(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
+// The output's pixels as XWayland's: at scale N each of these is a block of
+// N x N, its own colour where the picture does not change around it, blended
+// with its neighbours (the compositor's filtering) where it does: there the
+// block and the ring of output pixels around it are not all one colour.
+xtest::Shot InXPixels(const xtest::Shot& output)
+{
+    const char* scaleText = std::getenv("RUVELKA_OUTPUT_SCALE");
+    const int n = scaleText ? std::max(1, std::atoi(scaleText)) : 1;
+    if (n == 1)
+        return output;
+    xtest::Shot shot { 0, 0, output.width / n, output.height / n, {} };
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const std::uint32_t first = output.At(x * n, y * n);
+            bool one = true;
+            for (int oy = std::max(0, y * n - 1); oy < std::min(output.height, y * n + n + 1); ++oy)
+                for (int ox = std::max(0, x * n - 1); ox < std::min(output.width, x * n + n + 1); ++ox)
+                    one = one && output.At(ox, oy) == first;
+            shot.pixels.push_back(one ? first : e2e::Blended);
+        }
+    return shot;
+}
 
 // What the compositor shows now, through the command it was given.
-Screen Screenshot()
+xtest::Shot Screenshot()
 {
     const char* command = std::getenv("RUVELKA_SCREENSHOT");
     if (!command)
@@ -44,7 +61,7 @@ Screen Screenshot()
     if (!mkdtemp(dir))
         throw std::runtime_error("no folder for the screenshot");
     const std::string png = std::string(dir) + "/shot.png";
-    Screen screen;
+    xtest::Shot screen;
     if (std::system((std::string(command) + " " + png).c_str()) == 0) {
         std::unique_ptr<FILE, int (*)(FILE*)> ppm(popen(("convert " + png + " -depth 8 ppm:-").c_str(), "r"), pclose);
         int maxval = 0;
@@ -60,66 +77,23 @@ Screen Screenshot()
     rmdir(dir);
     if (screen.pixels.empty())
         throw std::runtime_error(std::string("no screenshot from: ") + command);
-    return screen;
+    return InXPixels(screen);
 }
 
-std::string Hex(std::uint32_t colour)
+// The compositor's desktop, all in the suites' colour, as large as `screen`.
+xtest::Shot Desktop(const xtest::Shot& screen)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06X", colour);
-    return text;
+    return { 0, 0, screen.width, screen.height,
+             std::vector<std::uint32_t>(static_cast<std::size_t>(screen.width) * screen.height, DesktopColour) };
 }
 
-// Where `screen` differs from `want` (a grid of characters with its top-left
-// at left, top, and what each character must show) over the grid and a
-// margin of desktop around it; empty when nowhere. '?' matches anything.
-std::string Differences(const Screen& screen, int left, int top, const std::vector<std::string>& want,
-                        const std::function<std::uint32_t(char, int, int)>& colourOf, int margin)
+std::string CarDifferences(const xtest::Shot& screen, int left, int top)
 {
-    std::ostringstream out;
-    const int rows = static_cast<int>(want.size());
-    const int cols = static_cast<int>(want[0].size());
-    for (int y = -margin; y < rows + margin; ++y)
-        for (int x = -margin; x < cols + margin; ++x) {
-            if (!screen.Holds(left + x, top + y))
-                continue;
-            const bool in = x >= 0 && y >= 0 && x < cols && y < rows;
-            const char c = in ? want[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] : '.';
-            if (c == '?')
-                continue;
-            const std::uint32_t expected = colourOf(c, x, y);
-            const std::uint32_t got = screen.At(left + x, top + y);
-            if (got != expected && out.tellp() < 400)
-                out << " (" << x << "," << y << ") " << Hex(got) << " not " << Hex(expected) << ";";
-        }
-    return out.str();
-}
-
-// The car window at left, top: the picture inside the car's shape, the desktop around it.
-std::string CarDifferences(const Screen& screen, int left, int top)
-{
-    const std::vector<std::string> shape = fixtures::Rows(fixtures::ShapeGrids.at(0));
-    return Differences(screen, left, top, shape,
-                       [](char c, int x, int y) { return c == '#' ? fixtures::CarColour(x, y) : DesktopColour; }, 2);
-}
-
-// The balloon whose window is at `where`: the frame of the worked example
-// for its width, the desktop around it; its text may mark the body.
-std::string BalloonDifferences(const Screen& screen, const xtest::Rect& where)
-{
-    const int n = where.width - 15;
-    std::vector<std::string> frame = fixtures::BalloonFrame(n);
-    for (int y = 2; y <= 14; ++y)
-        for (int x = 8; x <= n + 7; ++x)
-            if (frame[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == 'w')
-                frame[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = '?';
-    // One row of margin: the parked car stands just below it.
-    return Differences(screen, where.x, where.y, frame,
-                       [](char c, int, int) { return c == 'B' ? 0x000000U : c == 'w' ? 0xFFFFFFU : DesktopColour; }, 1);
+    return e2e::CarDifferences(screen, Desktop(screen), left, top);
 }
 
 // Asks until the screen shows what `differences` looks for; the last differences otherwise.
-std::string Shows(const std::function<std::string(const Screen&)>& differences, std::chrono::milliseconds timeout = 5s)
+std::string Shows(const std::function<std::string(const xtest::Shot&)>& differences, std::chrono::milliseconds timeout = 5s)
 {
     std::string last;
     WaitFor([&] { return (last = differences(Screenshot())).empty(); }, timeout);
@@ -178,7 +152,7 @@ TEST(Wayland, OneGameOnTheCompositorsOwnScreen)
     e2e::Ruvelka game;
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Form1") != 0; })) << "the car shows";
     const std::uint32_t car = xtest::FindWindow("Form1");
-    EXPECT_EQ(Shows([&](const Screen& s) { return CarDifferences(s, 200, carTop); }), "")
+    EXPECT_EQ(Shows([&](const xtest::Shot& s) { return CarDifferences(s, 200, carTop); }), "")
         << "the car 200 px in on the bottom rows, cut to its shape";
 
     {
@@ -211,19 +185,20 @@ TEST(Wayland, OneGameOnTheCompositorsOwnScreen)
         const xtest::Rect where = xtest::Geometry(xtest::TopLevel(balloon));
         EXPECT_EQ(where.x, oracle.ParkedPx(turn) + 10) << "the tail's tip just above the parked car";
         EXPECT_EQ(where.y + where.height, carTop);
-        EXPECT_EQ(Shows([&](const Screen& s) { return BalloonDifferences(s, where); }, 2s), "") << "the balloon cut to its shape";
+        EXPECT_EQ(Shows([&](const xtest::Shot& s) { return e2e::BalloonDifferences(s, Desktop(s), where); }, 2s), "") << "the balloon cut to its shape";
         ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 5s));
-        EXPECT_EQ(Shows([&](const Screen& s) { return CarDifferences(s, 200, carTop); }), "") << "the car back at its start";
+        EXPECT_EQ(Shows([&](const xtest::Shot& s) { return CarDifferences(s, 200, carTop); }), "") << "the car back at its start";
         for (int k = 1; k <= turn; ++k)
-            EXPECT_EQ(Shows([&](const Screen& s) { return CarDifferences(s, oracle.ParkedPx(k), carTop); }), "")
+            EXPECT_EQ(Shows([&](const xtest::Shot& s) { return CarDifferences(s, oracle.ParkedPx(k), carTop); }), "")
                 << "parked car " << k;
     }
     const int gapLeft = oracle.ParkedPx(2) + 15, gapRight = oracle.ParkedPx(1);
     ASSERT_LT(gapLeft, gapRight);
-    const Screen screen = Screenshot();
+    const xtest::Shot screen = Screenshot();
     for (int x = gapLeft; x < gapRight; ++x)
         for (int y = carTop; y < carTop + 11; ++y)
-            ASSERT_EQ(screen.At(x, y), DesktopColour) << "between the parked cars at " << x << "," << y;
+            ASSERT_TRUE(screen.At(x, y) == DesktopColour || screen.At(x, y) == e2e::Blended)
+                << "between the parked cars at " << x << "," << y;
 
     xtest::RequestClose(car);
     EXPECT_EQ(game.Status(5s), 0);

@@ -3,7 +3,10 @@
 # headless backend, weston's X11 one on an Xvfb of its own), seen in the
 # compositor's own screenshots: the compositor starts on a runtime folder of
 # its own, with the desktop in the suites' colour, then the driver plays.
-#   wayland_test.sh sway|weston DRIVER RUVELKA
+#   wayland_test.sh sway|weston DRIVER RUVELKA [SCALE]
+# SCALE (weston): the output's scale; its screen is then read from weston's
+# window on its X server, as a player sees it: weston's own screenshot
+# repaints the whole output first.
 # sway refuses to run as root: run as root, the compositor, the driver and
 # the game run as the unprivileged user nobody (XWayland then takes clients
 # of that user only), from copies it can read wherever the build tree is.
@@ -11,6 +14,7 @@ set -uo pipefail
 compositor=$1
 driver=$2
 game=$3
+scale=${4:-1}
 runtime=$(mktemp -d)
 log=$runtime/compositor.log
 pid=
@@ -67,17 +71,18 @@ CONFIG
     # Its headless backend has no seat, and XWayland then dies at the first
     # pointer event the driver makes; its X11 backend on a server of its own
     # has one.
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$runtime/xvfb" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 $((1280 * scale))x$((800 * scale))x24 -nolisten tcp 3>"$runtime/xvfb" 2>/dev/null &
     xpid=$!
     for _ in $(seq 1 100); do [ -s "$runtime/xvfb" ] && break; sleep 0.05; done
     [ -s "$runtime/xvfb" ] || fail "no X server for weston"
     printf '[shell]\nbackground-color=0xff336699\npanel-position=none\n' >"$runtime/weston.ini"
     # --debug lets weston-screenshooter read the screen.
     "${session[@]}" DISPLAY=":$(cat "$runtime/xvfb")" weston --config="$runtime/weston.ini" --backend=x11-backend.so \
-      --use-pixman --xwayland --width=1280 --height=800 --socket=wayland-test --idle-time=0 --debug >"$log" 2>&1 &
+      --use-pixman --xwayland --width=1280 --height=800 --scale="$scale" --socket=wayland-test --idle-time=0 --debug >"$log" 2>&1 &
     pid=$!
     # It writes into the current folder, under a name of its own.
     shot='sh -c '\''d=$(mktemp -d) && cd "$d" && weston-screenshooter >/dev/null 2>&1 && mv "$d"/*.png "$0"; s=$?; rm -rf "$d"; exit $s'\'
+    [ "$scale" -gt 1 ] && shot="import -display :$(cat "$runtime/xvfb") -window root -depth 8"
     ;;
   *) fail "unknown compositor $compositor" ;;
 esac
@@ -98,6 +103,6 @@ done
 read -r display wayland <<<"$displays"
 
 "${as_user[@]}" "${session[@]}" "${sanitizers[@]}" DISPLAY="$display" WAYLAND_DISPLAY="$wayland" XDG_SESSION_TYPE=wayland \
-  RUVELKA_SCREENSHOT="$shot" RUVELKA_GAME="$game" timeout 80 "$driver"
+  RUVELKA_SCREENSHOT="$shot" RUVELKA_OUTPUT_SCALE="$scale" RUVELKA_GAME="$game" timeout 80 "$driver"
 status=$?
 [ "$status" -eq 0 ] || fail "the game on $compositor: status $status"

@@ -76,6 +76,8 @@ std::string RootProperty(const char* name);
 int DesktopDpi();
 // A window manager runs, EWMH or not (never on Windows: there the system is its own).
 bool WindowManagerRuns();
+// A compositing manager draws the screen: one owns _NET_WM_CM_S0 (never on Windows).
+bool CompositorRuns();
 // Sets the work area, as a panel that appears or goes away does.
 void SetWorkArea(const Rect& area);
 // A property of 32-bit items (cardinals, atoms, windows) of a window; empty when unset. X11 only.

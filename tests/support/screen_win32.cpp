@@ -273,6 +273,8 @@ int DesktopDpi()
 
 bool WindowManagerRuns() { return false; }
 
+bool CompositorRuns() { return false; }
+
 Rect WorkArea()
 {
     RECT r {};

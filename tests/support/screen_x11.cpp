@@ -228,6 +228,14 @@ bool WindowManagerRuns()
     return a && (a->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
 }
 
+bool CompositorRuns()
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom("_NET_WM_CM_S0")), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
 void SetWorkArea(const Rect& area)
 {
     const std::uint32_t value[4] = { static_cast<std::uint32_t>(area.x), static_cast<std::uint32_t>(area.y),

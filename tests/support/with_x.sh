@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command against a fresh Xvfb on a free display, then stops the server.
-#   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] [--background COLOUR]
+#   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] [--background COLOUR [--wallpaper]]
 #             [--wm "MANAGER ARGS" [--no-ewmh]] [--compositor "PROGRAM ARGS"]
 #             [--server-args "XVFB ARGS"] [--monitor NAME] -- command...
 # --no-ewmh: the manager publishes no EWMH check window (twm); it is ready
 # once it holds SubstructureRedirect on the root, as every manager does.
 # --monitor gives the screen's monitor that name (as XWayland names its outputs).
+# --wallpaper publishes the background as the root's pixmap (_XROOTPMAP_ID),
+# as a desktop's wallpaper setter does: a compositing manager paints that
+# under the windows, and black without it.
 # -noreset keeps root-window properties (Xft.dpi, _NET_WORKAREA) when the
 # last client leaves. A manager runs on a session bus of its own (some need
 # one for their settings); a manager that does not claim the screen, or a
@@ -15,6 +18,7 @@ size=1280x800
 dpi=
 workarea=
 background=
+wallpaper=
 wm=
 ewmh=1
 compositor=
@@ -26,6 +30,7 @@ while [ $# -gt 0 ]; do
     --dpi) dpi=$2; shift 2 ;;
     --workarea) workarea=$2; shift 2 ;;
     --background) background=$2; shift 2 ;;
+    --wallpaper) wallpaper=1; shift ;;
     --wm) wm=$2; shift 2 ;;
     --no-ewmh) ewmh=; shift ;;
     --compositor) compositor=$2; shift 2 ;;
@@ -87,6 +92,11 @@ if [ -n "$monitor" ]; then
 fi
 if [ -n "$background" ]; then
   xsetroot -solid "$background"
+  if [ -n "$wallpaper" ]; then
+    image=$(mktemp --suffix=.xpm)
+    convert -size 8x8 "xc:$background" "$image" && fvwm-root --retain-pixmap "$image"
+    rm -f "$image"
+  fi
 fi
 if [ -n "$wm" ]; then
   dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$busfile" 2>/dev/null &

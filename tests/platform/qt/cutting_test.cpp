@@ -38,10 +38,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CuttingTest,
         // Its window manager not up yet: XWayland is composited all the same.
         ServerCase { "xwayland_before_its_manager", { { "XWAYLAND0" }, false, true, true }, Cut::Alpha, nullptr },
         ServerCase { "xwayland_without_argb", { { "XWAYLAND0" }, true, false, true }, Cut::Shape, "32-bit" },
-        ServerCase { "x11_compositing_manager", { { "HDMI-1", "eDP-1" }, true, true, true }, Cut::Alpha, nullptr },
-        // An X11 compositing manager honours the bounding shape.
+        // An X11 compositing manager blends and keeps the bounding shape, and
+        // may end while the game runs: both cuts, each holds without the other.
+        ServerCase { "x11_compositing_manager", { { "HDMI-1", "eDP-1" }, true, true, true }, Cut::ShapeAndAlpha, nullptr },
         ServerCase { "x11_compositor_without_argb", { { "screen" }, true, false, true }, Cut::Shape, nullptr },
         ServerCase { "x11_compositor_without_shape", { { "screen" }, true, true, false }, Cut::Alpha, nullptr },
+        ServerCase { "xwayland_without_shape", { { "XWAYLAND0" }, true, true, false }, Cut::Alpha, nullptr },
         ServerCase { "plain_x11", { { "screen" }, false, true, true }, Cut::Shape, nullptr },
         ServerCase { "plain_x11_no_outputs", { {}, false, false, true }, Cut::Shape, nullptr },
         ServerCase { "plain_x11_without_shape", { { "screen" }, false, true, false }, Cut::Shape, "SHAPE" },
