@@ -87,7 +87,7 @@ private:
 
 } // namespace
 
-void MessageBox(const std::string& title, const std::string& text,
+void MessageBox(const std::string& title, const std::string& text, const Window* owner,
                 const std::function<void(const MessageBoxSeen&)>& shown)
 {
     std::optional<BoxReader> reader;
