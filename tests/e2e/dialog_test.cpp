@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -66,12 +67,17 @@ protected:
     }
 
     // The manager minimises the window as it would for its minimise key; it
-    // is back on the screen at once and takes the keyboard again.
+    // is back on the screen at once, where it was, and takes the keyboard again.
     void ExpectComesBack(std::uint32_t window)
     {
+        const xtest::Rect was = xtest::ScreenGeometry(window);
         ASSERT_TRUE(xtest::Minimise(window, 3s)) << "the manager minimised it";
         EXPECT_TRUE(WaitFor([&] { return xtest::Viewable(window); }, 3s)) << "it comes back";
-        EXPECT_TRUE(WaitFor([&] { return HasKeyboard(window); }, 3s)) << "with the keyboard";
+        xtest::Rect now {};
+        EXPECT_TRUE(WaitFor([&] { return (now = xtest::ScreenGeometry(window)) == was; }, 3s))
+            << "where it was: " << now.x << "," << now.y << " rather than " << was.x << "," << was.y;
+        EXPECT_TRUE(WaitFor([&] { return HasKeyboard(window); }, 3s))
+            << "with the keyboard, which is in " << xtest::FocusWindow() << ", not in " << window;
     }
 
     Ruvelka game;
@@ -84,6 +90,11 @@ TEST_F(DialogTest, AMinimisedAboutBoxComesBackAtOnce)
     const std::uint32_t about = e2e::OpenAboutBox(208, GrabY);
     ASSERT_NE(about, 0U) << "the about box from the car's menu";
     ASSERT_TRUE(WaitFor([&] { return HasKeyboard(about); }, 3s)) << "the about box has the keyboard";
+    // Where it is put: its frame centred on the screen.
+    ASSERT_TRUE(WaitFor([&] {
+        const xtest::Rect frame = xtest::VisibleFrame(about);
+        return std::abs(2 * frame.x + frame.width - Screen.width) <= 2 && std::abs(2 * frame.y + frame.height - Screen.height) <= 2;
+    }, 3s)) << "centred";
     ExpectComesBack(about);
     // Still the game's modal box, answered by its default button.
     xtest::Xdo("key Return");
