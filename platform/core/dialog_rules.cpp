@@ -1,9 +1,12 @@
 // The dialog rules (dialog_rules.h).
 #include "platform/core/dialog_rules.h"
 
-#include <algorithm>
-
 namespace forms::core {
+
+bool IsDialog(backend::WindowKind kind, bool modal)
+{
+    return modal || kind == backend::WindowKind::Dialog || kind == backend::WindowKind::Sizable;
+}
 
 WhenMinimised OnMinimised(const WindowFacts& window)
 {
@@ -11,29 +14,14 @@ WhenMinimised OnMinimised(const WindowFacts& window)
     // dead. Nor one the player has no taskbar entry to get back from.
     if (window.inTaskbar && !window.modal)
         return WhenMinimised::Stay;
-    // A window with a caption is one the player works in; the band's and
-    // the borderless ones show without taking the keyboard.
-    const bool captioned = window.kind == backend::WindowKind::Dialog || window.kind == backend::WindowKind::Sizable;
-    return captioned || window.modal ? WhenMinimised::ComeBackActive : WhenMinimised::ComeBack;
+    // The band's and the borderless windows show without taking the keyboard.
+    return IsDialog(window.kind, window.modal) ? WhenMinimised::ComeBackActive : WhenMinimised::ComeBack;
 }
 
-void DialogsUp::Up(const backend::Window& dialog)
-{
-    Down(dialog);
-    m_up.push_back(&dialog);
-}
-
-void DialogsUp::Down(const backend::Window& dialog)
-{
-    m_up.erase(std::remove(m_up.begin(), m_up.end(), &dialog), m_up.end());
-}
-
-const backend::Window* DialogsUp::OwnerOfNewBox() const { return m_up.empty() ? nullptr : m_up.back(); }
-
-DialogsUp& Dialogs()
+DialogsUp<backend::Window>& Dialogs()
 {
     // Never destroyed: windows may still go while the process ends.
-    static auto* dialogs = new DialogsUp;
+    static auto* dialogs = new DialogsUp<backend::Window>;
     return *dialogs;
 }
 

@@ -23,6 +23,11 @@ struct WindowFacts {
 // program waits on.
 inline constexpr WindowFacts MessageBoxFacts { backend::WindowKind::Dialog, false, true };
 
+// Whether a window of ours is one of its dialogs: one with a caption, which
+// the player works in, or one the program waits on. A message box goes
+// above it, and it takes the keyboard when it comes back.
+bool IsDialog(backend::WindowKind kind, bool modal);
+
 // What becomes of a window of ours the moment it is minimised.
 enum class WhenMinimised {
     Stay,            // it stays minimised: the player has its taskbar entry to get it back
@@ -34,23 +39,30 @@ WhenMinimised OnMinimised(const WindowFacts& window);
 // The captioned forms of ours that are up, in the order they came up, and
 // where a message box goes meanwhile. Identity only: a window is never
 // reached through the list, so one destroyed without going Down is harmless
-// until it does.
+// until it does. (On the system's window type; a table test on a stand-in.)
+template <typename Window>
 class DialogsUp {
 public:
-    void Up(const backend::Window& dialog);   // shown: above those up before
-    void Down(const backend::Window& dialog); // hidden or gone
+    // Shown: above those up before, also when it was up already.
+    void Up(const Window& dialog)
+    {
+        Down(dialog);
+        m_up.push_back(&dialog);
+    }
+    // Hidden or gone.
+    void Down(const Window& dialog) { std::erase(m_up, &dialog); }
     // The dialog a message box that comes up now goes above: owned by it,
     // so that every manager stacks it over it, and taking the keyboard from
     // it. Null when none is up: the box goes above the program's topmost
     // windows, owned by the program.
-    const backend::Window* OwnerOfNewBox() const;
+    const Window* OwnerOfNewBox() const { return m_up.empty() ? nullptr : m_up.back(); }
 
 private:
-    std::vector<const backend::Window*> m_up; // oldest first
+    std::vector<const Window*> m_up; // oldest first
 };
 
 // The process's one list, kept by the forms layer as it shows, hides and
 // unloads forms.
-DialogsUp& Dialogs();
+DialogsUp<backend::Window>& Dialogs();
 
 } // namespace forms::core

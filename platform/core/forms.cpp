@@ -232,8 +232,7 @@ void Form::Show(bool modal)
     m_drawing.visible = true;
     backend::Window& native = w.Native();
     // A message box that comes up while it is up goes above it.
-    const backend::WindowKind kind = KindOf(m_design);
-    if (modal || kind == backend::WindowKind::Dialog || kind == backend::WindowKind::Sizable)
+    if (core::IsDialog(KindOf(m_design), modal))
         core::Dialogs().Up(native);
     if (!modal) {
         native.Show(m_design.borderStyle != 0);

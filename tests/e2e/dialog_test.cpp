@@ -90,8 +90,9 @@ TEST_F(DialogTest, AMinimisedAboutBoxComesBackAtOnce)
     const std::uint32_t about = e2e::OpenAboutBox(208, GrabY);
     ASSERT_NE(about, 0U) << "the about box from the car's menu";
     ASSERT_TRUE(WaitFor([&] { return HasKeyboard(about); }, 3s)) << "the about box has the keyboard";
-    // Where it is put: its frame centred on the screen.
-    ASSERT_TRUE(WaitFor([&] {
+    // Where it is put: the Linux build centres its frame once the manager
+    // has framed it (wine leaves the frame to the manager).
+    ASSERT_TRUE(e2e::WineGame() || WaitFor([&] {
         const xtest::Rect frame = xtest::VisibleFrame(about);
         return std::abs(2 * frame.x + frame.width - Screen.width) <= 2 && std::abs(2 * frame.y + frame.height - Screen.height) <= 2;
     }, 3s)) << "centred";
