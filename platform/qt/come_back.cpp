@@ -10,9 +10,11 @@ namespace forms::backend {
 
 void FollowMinimiseRule(QWidget& window, std::function<std::optional<core::WindowFacts>()> facts)
 {
+    if (window.property("ruvelkaMinimiseRule").toBool())
+        return;
     window.winId(); // the toolkit's window, made here if not yet
     QWindow* handle = window.windowHandle();
-    if (!handle || window.property("ruvelkaMinimiseRule").toBool())
+    if (!handle)
         return;
     window.setProperty("ruvelkaMinimiseRule", true);
     QObject::connect(handle, &QWindow::windowStateChanged, &window, [&window, facts = std::move(facts)](Qt::WindowState state) {

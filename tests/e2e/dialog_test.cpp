@@ -30,15 +30,7 @@ constexpr const char* MessageTitle = "Ruvelka";
 
 bool CarAt(int left) { return e2e::CarAt(left, CarTop); }
 
-// Where the rolling car is: the red of its body's row, left of `limit`.
-std::optional<int> MovingCarLeft(int limit)
-{
-    const xtest::Shot row = xtest::Grab(0, CarTop + 5, limit, 1);
-    for (int x = 0; x < limit; ++x)
-        if (row.At(x, CarTop + 5) == 0xFF0000)
-            return x - 1;
-    return std::nullopt;
-}
+std::optional<int> MovingCarLeft(int limit) { return e2e::MovingCarLeft(CarTop, limit); }
 
 // Lets the car go at `left`, grabbed 8 pixels in, once it is seen there.
 void LetGoAt(int left)

@@ -32,6 +32,15 @@ bool CarAt(int left, int top)
     return true;
 }
 
+std::optional<int> MovingCarLeft(int top, int limit)
+{
+    const xtest::Shot row = xtest::Grab(0, top + 5, limit, 1);
+    for (int x = 0; x < limit; ++x)
+        if (row.At(x, top + 5) == 0xFF0000)
+            return x - 1;
+    return std::nullopt;
+}
+
 Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile)
 {
     m_pid = fork();
