@@ -9,7 +9,6 @@
 #include "platform/win32/system_window.h"
 #include "platform/win32/units.h"
 
-#include <optional>
 #include <string_view>
 #include <utility>
 
