@@ -146,11 +146,12 @@ TEST_F(DialogTest, TheEndMessageComesAboveTheAboutBoxWithTheKeyboard)
     EXPECT_TRUE(WaitFor([&] { return HasKeyboard(message); }, 3s)) << "the message has the keyboard";
 
     // Enter answers the message, which ends the game; the about box stays up
-    // until the end.
+    // while the message is: it goes only with the game, after the message.
     xtest::Xdo("key Return");
     bool aboutStayed = true;
     WaitFor([&] {
-        aboutStayed = aboutStayed && (xtest::FindWindow(AboutTitle) != 0 || game.Exited());
+        const bool aboutGone = xtest::FindWindow(AboutTitle) == 0;
+        aboutStayed = aboutStayed && !(aboutGone && xtest::FindWindow(MessageTitle) != 0);
         return game.Exited();
     }, 5s);
     EXPECT_EQ(game.Status(0s), 0) << "Return answered the message";
