@@ -65,9 +65,14 @@ protected:
         const xtest::Rect was = xtest::ScreenGeometry(window);
         ASSERT_TRUE(xtest::Minimise(window, 3s)) << "the manager minimised it";
         EXPECT_TRUE(WaitFor([&] { return xtest::Viewable(window); }, 3s)) << "it comes back";
+        // Where it was, not placed anew; a manager may round its frame's
+        // place a pixel either way as it maps it again.
         xtest::Rect now {};
-        EXPECT_TRUE(WaitFor([&] { return (now = xtest::ScreenGeometry(window)) == was; }, 3s))
-            << "where it was: " << now.x << "," << now.y << " rather than " << was.x << "," << was.y;
+        EXPECT_TRUE(WaitFor([&] {
+            now = xtest::ScreenGeometry(window);
+            return std::abs(now.x - was.x) <= 1 && std::abs(now.y - was.y) <= 1 && now.width == was.width &&
+                   now.height == was.height;
+        }, 3s)) << "where it was: " << now.x << "," << now.y << " rather than " << was.x << "," << was.y;
         EXPECT_TRUE(WaitFor([&] { return HasKeyboard(window); }, 3s))
             << "with the keyboard, which is in " << xtest::FocusWindow() << ", not in " << window;
     }
