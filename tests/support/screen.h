@@ -84,8 +84,9 @@ std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name);
 std::uint32_t Root();
 std::uint32_t AtomOf(const char* name);
 // Asks the window manager to minimise a client window, as its minimise button
-// or key would (ICCCM's WM_CHANGE_STATE to IconicState); true once the window
-// was seen unmapped for it within the timeout. X11 only.
+// or key would (ICCCM's WM_CHANGE_STATE to IconicState), again every half
+// second until the window is seen unmapped for it; false when it is not
+// within the timeout. X11 only.
 bool Minimise(std::uint32_t window, std::chrono::milliseconds timeout);
 // Whether a window and every window it lies in are mapped. X11 only.
 bool Viewable(std::uint32_t window);

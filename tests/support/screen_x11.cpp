@@ -285,11 +285,18 @@ bool Minimise(std::uint32_t window, std::chrono::milliseconds timeout)
     event.window = window;
     event.type = Atom("WM_CHANGE_STATE");
     event.data.data32[0] = 3; // IconicState
-    xcb_send_event(c, 0, Screen()->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
+    // Asked again now and then, as a user presses the key again: a busy
+    // manager may let the first request go while it is still taking the
+    // window on.
     bool unmapped = false;
-    for (const auto until = std::chrono::steady_clock::now() + timeout; !unmapped && std::chrono::steady_clock::now() < until;) {
+    auto ask = std::chrono::steady_clock::now();
+    for (const auto until = ask + timeout; !unmapped && std::chrono::steady_clock::now() < until;) {
+        if (std::chrono::steady_clock::now() >= ask) {
+            xcb_send_event(c, 0, Screen()->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&event));
+            xcb_flush(c);
+            ask += std::chrono::milliseconds(500);
+        }
         if (Reply<xcb_generic_event_t> e { xcb_poll_for_event(c) })
             unmapped = (e->response_type & 0x7F) == XCB_UNMAP_NOTIFY;
         else
