@@ -257,7 +257,8 @@ public:
     virtual void Hide() = 0;
     // Shows it application-modal and blocks in a nested loop until EndModal
     // or until the window is destroyed; meanwhile every event of the program
-    // is handled.
+    // is handled. A form the system or a window manager minimises, modal or
+    // not, is treated as core::OnMinimised says (platform/core/dialog_rules.h).
     virtual void RunModal() = 0;
     virtual void EndModal() = 0;
 
@@ -344,9 +345,13 @@ void ReleaseCapture();
 std::optional<std::size_t> PopupMenu(Window& owner, const std::vector<std::string>& captions);
 
 // An application-modal message box: `text`, the title, one OK button, no
-// icon, above the program's topmost windows. `shown` runs once the box is
-// up, with what it shows read back from it.
-void MessageBox(const std::string& title, const std::string& text,
+// icon, above the program's topmost windows, with the keyboard. `owner`
+// (core::DialogsUp::OwnerOfNewBox) is the dialog of ours it goes above and
+// takes the keyboard from, as its owner; null: none is up. `shown` runs
+// once the box is up, with what it shows read back from it. A box that a
+// window manager minimises is treated as core::OnMinimised says of
+// core::MessageBoxFacts.
+void MessageBox(const std::string& title, const std::string& text, const Window* owner,
                 const std::function<void(const MessageBoxSeen&)>& shown);
 
 // --- Timers --------------------------------------------------------------------------

@@ -114,6 +114,17 @@ if(TARGET ruvelka)
   add_wine_test(e2e_managed_openbox PROGRAM ${RUVELKA_HOST_E2E} VARIANT managed WM openbox BACKGROUND "#336699"
     ARGS --gtest_filter=GameTest.TurnsParkShowThePointsAndBringTheCarBack:GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage:Game.DialogsAskForWhatTheirStylesSay)
   set_property(TEST e2e_managed_openbox APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  # The dialogs under the managers that minimise them, in wine's default mode;
+  # the end message above the about box without a manager too.
+  set(RUVELKA_HOST_DIALOG_E2E ${PROJECT_SOURCE_DIR}/build/release/tests/e2e_dialog_tests CACHE FILEPATH
+    "The Linux build's e2e dialog test program (build the release preset first)")
+  add_wine_test(e2e_dialogs PROGRAM ${RUVELKA_HOST_DIALOG_E2E} WORKAREA BACKGROUND "#336699")
+  set_property(TEST e2e_dialogs APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  foreach(wm openbox fluxbox metacity)
+    add_wine_test(e2e_dialogs_managed_${wm} PROGRAM ${RUVELKA_HOST_DIALOG_E2E} VARIANT managed WM ${wm}
+      BACKGROUND "#336699")
+    set_property(TEST e2e_dialogs_managed_${wm} APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  endforeach()
   # wine's own shell, its taskbar read from beside the game on its desktop.
   if(TARGET win_support)
     add_executable(shell_tests e2e/shell_test.cpp)

@@ -1,5 +1,6 @@
 // Start-up, the event boundary, message boxes, the end of the process and
 // requests to close that come from outside.
+#include "platform/core/dialog_rules.h"
 #include "platform/core/state.h"
 
 #include "common/scale.h"
@@ -81,7 +82,7 @@ void RunEvent(const std::function<void()>& action)
 
 void MsgBox(const std::string& text)
 {
-    backend::MessageBox(AppTitle, text, detail::MessageBoxObserver());
+    backend::MessageBox(AppTitle, text, core::Dialogs().OwnerOfNewBox(), detail::MessageBoxObserver());
 }
 
 void WatchMessageBoxes(std::function<void(const MessageBoxSeen&)> observer)

@@ -1,5 +1,6 @@
 // Forms and picture boxes: their life cycle, geometry in twips and drawing,
 // on the backend's windows.
+#include "platform/core/dialog_rules.h"
 #include "platform/core/live_window.h"
 #include "platform/core/state.h"
 
@@ -229,16 +230,25 @@ void Form::Show(bool modal)
 {
     auto& w = Window();
     m_drawing.visible = true;
-    if (modal)
-        w.Native().RunModal();
-    else
-        w.Native().Show(m_design.borderStyle != 0);
+    backend::Window& native = w.Native();
+    // A message box that comes up while it is up goes above it.
+    if (core::IsDialog(KindOf(m_design), modal))
+        core::Dialogs().Up(native);
+    if (!modal) {
+        native.Show(m_design.borderStyle != 0);
+        return;
+    }
+    native.RunModal();
+    // Unloaded meanwhile, it went down with its window.
+    if (m_window && &m_window->Native() == &native)
+        core::Dialogs().Down(native);
 }
 
 void Form::Hide()
 {
     auto& w = Window();
     m_drawing.visible = false;
+    core::Dialogs().Down(w.Native());
     w.Native().Hide();
     w.Native().EndModal();
 }

@@ -1,5 +1,6 @@
 #include "platform/core/live_window.h"
 
+#include "platform/core/dialog_rules.h"
 #include "platform/core/state.h"
 
 namespace forms::detail {
@@ -26,6 +27,7 @@ LiveWindow::LiveWindow(PictureBox& box, LiveWindow& form, const backend::Rect& w
 
 LiveWindow::~LiveWindow()
 {
+    core::Dialogs().Down(*m_native);
     Table().RemoveWindow(m_handles.hwnd);
     m_native.reset();
 }

@@ -39,6 +39,7 @@ bool Framed(WindowKind kind) { return kind == WindowKind::Dialog || kind == Wind
 std::unique_ptr<Window> CreateForm(const WindowDesign& design, WindowEvents& events)
 {
     auto window = std::make_unique<WidgetWindow>(events, nullptr, FlagsOf(design), design.backColor);
+    window->SetKind(design.kind, design.showInTaskbar);
     SurfaceWidget* widget = window->Widget();
     widget->setWindowTitle(QString::fromStdString(design.title));
     if (!design.icon.IsNull())

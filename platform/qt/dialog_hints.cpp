@@ -1,17 +1,14 @@
 // A dialog as every manager should take it, old ones too: transient for the
 // program's first form, of the dialog kind only, with no minimise or
 // maximise (Motif hints, for managers that go by those) and no taskbar
-// entry; and, as it cannot be minimised by design, brought back where a
-// manager minimises it anyway, so a modal box never hides while it holds
-// the program. The toolkit writes the title itself, as UTF-8 and as
-// compound text.
+// entry. Where a manager minimises it anyway, come_back.h brings it back.
+// The toolkit writes the title itself, as UTF-8 and as compound text.
 #include "platform/qt/x11.h"
 #include "platform/qt/widget_window.h"
 #include "platform/qt/x11_util.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QTimer>
 #include <QWindow>
 
 namespace forms::backend::x11 {
@@ -99,22 +96,6 @@ void PrepareDialog(QWidget& dialog, bool shown)
         return f;
     }();
     (void)filter;
-
-    if (dialog.property("ruvelkaComesBack").toBool())
-        return;
-    dialog.setProperty("ruvelkaComesBack", true);
-    QObject::connect(window, &QWindow::windowStateChanged, &dialog, [&dialog](Qt::WindowState state) {
-        if (state != Qt::WindowMinimized)
-            return;
-        // Later: not inside the toolkit's own handling of the change.
-        QTimer::singleShot(0, &dialog, [&dialog] {
-            if (!dialog.isHidden()) {
-                dialog.showNormal();
-                dialog.raise();
-                dialog.activateWindow();
-            }
-        });
-    });
 }
 
 } // namespace forms::backend::x11

@@ -1,19 +1,23 @@
 // The message box on Qt: a QMessageBox with OK only and no icon (on the box
-// or its button), kept above the program's topmost windows, run in its own
-// nested loop; `shown` reads back what the box shows once it is up.
+// or its button), transient for the dialog of ours it goes above, kept above
+// the program's topmost windows, run in its own nested loop; `shown` reads
+// back what the box shows once it is up.
 #include "platform/backend.h"
+#include "platform/qt/come_back.h"
+#include "platform/qt/widget_window.h"
 #include "platform/qt/x11.h"
 
 #include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
+#include <QWindow>
 
 #include <algorithm>
 #include <QTimer>
 
 namespace forms::backend {
 
-void MessageBox(const std::string& title, const std::string& text,
+void MessageBox(const std::string& title, const std::string& text, const Window* owner,
                 const std::function<void(const MessageBoxSeen&)>& shown)
 {
     QMessageBox box;
@@ -26,7 +30,14 @@ void MessageBox(const std::string& title, const std::string& text,
     // game's boxes have none anywhere.
     if (QAbstractButton* ok = box.button(QMessageBox::Ok))
         ok->setIcon(QIcon());
-    // Above the game's own topmost windows, so it can always be answered.
+    // Above the dialog of ours that is up, as its manager stacks a window
+    // over the one it is transient for; and above the game's own topmost
+    // windows, so it can always be answered.
+    box.winId();
+    const QWidget* above = owner ? static_cast<const WidgetWindow*>(owner)->Widget() : nullptr;
+    if (above && above->windowHandle() && box.windowHandle())
+        box.windowHandle()->setTransientParent(above->windowHandle());
+    FollowMinimiseRule(box, [] { return std::optional(core::MessageBoxFacts); });
     x11::KeepAbove(box);
     if (shown) {
         QTimer::singleShot(0, &box, [&box, &shown] {

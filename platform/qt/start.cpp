@@ -27,7 +27,7 @@ void RefuseToStart(const std::string& line)
     QString text = QString::fromStdString(line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line);
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
-    MessageBox(AppTitle, text.toStdString(), {});
+    MessageBox(AppTitle, text.toStdString(), nullptr, {});
 }
 
 bool HaveX11Display()

@@ -4,6 +4,7 @@
 #include "platform/qt/widget_window.h"
 
 #include "platform/qt/centre_frame.h"
+#include "platform/qt/come_back.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/move_loop.h"
@@ -180,8 +181,21 @@ void WidgetWindow::ShowWidget()
     x11::PrepareDialog(*m_widget, false);
     m_widget->show();
     x11::PrepareDialog(*m_widget, true);
+    FollowMinimiseRule();
     if (late)
         x11::ShownLate(*m_widget);
+}
+
+void WidgetWindow::FollowMinimiseRule()
+{
+    if (!m_isForm || !m_widget)
+        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    backend::FollowMinimiseRule(*m_widget, [this, alive]() -> std::optional<core::WindowFacts> {
+        if (alive.expired())
+            return std::nullopt;
+        return core::WindowFacts { m_kind, m_inTaskbar, m_modalLoop != nullptr };
+    });
 }
 
 void WidgetWindow::Hide() { HideWidget(); }
@@ -205,6 +219,7 @@ void WidgetWindow::RunModal()
     x11::PrepareDialog(*widget, false);
     widget->show();
     x11::PrepareDialog(*widget, true);
+    FollowMinimiseRule();
     if (m_centredFrame && x11::ManagerRuns())
         CentreFrame([this, alive]() -> WidgetWindow* { return alive.expired() ? nullptr : this; });
     if (alive.expired() || !widget)

@@ -46,6 +46,12 @@ public:
     bool CutByAlpha() const { return m_alphaCut; }
     // A modal Show centres the frame again once the manager has framed it.
     void SetCentredFrame(bool on) { m_centredFrame = on; }
+    // A form's kind and taskbar entry, for the dialog rules.
+    void SetKind(WindowKind kind, bool inTaskbar)
+    {
+        m_kind = kind;
+        m_inTaskbar = inTaskbar;
+    }
 
     // Geometry in forms pixels: the position of the frame (of the window
     // itself when it has none; a picture box's in its form), the client
@@ -97,6 +103,8 @@ public:
 
 private:
     bool MayCut() const;
+    // A form shown: a window manager's minimise is met as the dialog rules say.
+    void FollowMinimiseRule();
     // The shape in the native window's pixels; null for none.
     std::optional<QRegion> NativeShape(const QRect& native) const;
 
@@ -107,6 +115,8 @@ private:
     ImageSurface m_surface;
     std::optional<QRegion> m_shape;
     bool m_centredFrame { false };
+    WindowKind m_kind { WindowKind::Sizable };
+    bool m_inTaskbar { true };
     QEventLoop* m_modalLoop { nullptr };
     // The native window's part of the window, when it is not all of it; the
     // size is then kept here.

@@ -54,6 +54,7 @@ std::unique_ptr<backend::Window> CreateForm(const WindowDesign& design, WindowEv
     }
     auto window = std::make_unique<SystemWindow>(style, ::RECT { at.x, at.y, at.x + width, at.y + height }, design.title,
                                            design.backColor, events);
+    window->SetKind(design.kind, design.showInTaskbar);
     if (!design.icon.IsNull())
         if (::HICON icon = Pictures::IconOf(design.icon))
             window->SetIcon(icon);

@@ -1,12 +1,14 @@
-// The system's message box, and what it shows read back from the box itself
-// for the one who asked: as soon as the box has set itself up (its
-// WM_INITDIALOG has returned), its texts and buttons are final and no key
-// can have closed it yet. A hook on this thread's window procedures sees it.
+// The system's message box: owned by the dialog of ours it goes above,
+// minimised as the dialog rules say, and what it shows read back from the
+// box itself for the one who asked: as soon as the box has set itself up
+// (its WM_INITDIALOG has returned), its texts and buttons are final and no
+// key can have closed it yet. A hook on this thread's window procedures sees
+// it come; a procedure of ours in front of the box's own meets its minimise.
+#include "platform/win32/come_back.h"
 #include "platform/win32/helper_windows.h"
 #include "platform/win32/system_window.h"
 #include "platform/win32/units.h"
 
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -14,25 +16,25 @@ namespace forms::backend {
 
 namespace {
 
-class BoxReader {
+class BoxWatch {
 public:
     // Watches for the next box while it lives; a box inside the shown
-    // callback gets a reader of its own.
-    explicit BoxReader(const std::function<void(const MessageBoxSeen&)>& shown)
+    // callback gets a watch of its own.
+    explicit BoxWatch(const std::function<void(const MessageBoxSeen&)>& shown)
         : m_shown(shown), m_outer(std::exchange(s_current, this))
     {
-        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &BoxReader::Watch, nullptr, ::GetCurrentThreadId());
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, &BoxWatch::Watch, nullptr, ::GetCurrentThreadId());
         if (!m_hook)
-            ReportFailure("SetWindowsHookExW for reading a message box");
+            ReportFailure("SetWindowsHookExW for watching a message box");
     }
-    ~BoxReader()
+    ~BoxWatch()
     {
         if (m_hook)
             ::UnhookWindowsHookEx(m_hook);
         s_current = m_outer;
     }
-    BoxReader(const BoxReader&) = delete;
-    BoxReader& operator=(const BoxReader&) = delete;
+    BoxWatch(const BoxWatch&) = delete;
+    BoxWatch& operator=(const BoxWatch&) = delete;
 
 private:
     static ::BOOL CALLBACK CountButtons(::HWND child, ::LPARAM count)
@@ -59,7 +61,7 @@ private:
         constexpr int TextId = 0xFFFF, IconId = 20; // the message box's own controls
         if (::HWND text = ::GetDlgItem(box, TextId))
             what.text = Narrow(Text(text));
-        ::EnumChildWindows(box, &BoxReader::CountButtons, reinterpret_cast<::LPARAM>(&what.buttons));
+        ::EnumChildWindows(box, &BoxWatch::CountButtons, reinterpret_cast<::LPARAM>(&what.buttons));
         ::HWND icon = ::GetDlgItem(box, IconId);
         what.icon = icon && (::GetWindowLongW(icon, GWL_STYLE) & WS_VISIBLE) && ::SendMessageW(icon, STM_GETICON, 0, 0) != 0;
         return what;
@@ -67,38 +69,66 @@ private:
 
     static ::LRESULT CALLBACK Watch(int code, ::WPARAM wParam, ::LPARAM lParam)
     {
-        BoxReader* self = s_current;
+        BoxWatch* self = s_current;
         const auto* call = reinterpret_cast<const ::CWPRETSTRUCT*>(lParam);
         wchar_t name[16] {};
         if (self && !self->m_seen && code == HC_ACTION && call->message == WM_INITDIALOG
             && ::GetClassNameW(call->hwnd, name, 16) && std::wstring_view(name) == L"#32770") {
             self->m_seen = true;
-            self->m_shown(Read(call->hwnd));
+            InFront(call->hwnd);
+            if (self->m_shown)
+                self->m_shown(Read(call->hwnd));
         }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
-    static inline BoxReader* s_current = nullptr;
+    static constexpr const wchar_t* BoxsOwn = L"RuvelkaBoxProcedure";
+
+    // Our procedure in front of the box's own, until the box goes.
+    static void InFront(::HWND box)
+    {
+        const ::LONG_PTR own = ::GetWindowLongPtrW(box, GWLP_WNDPROC);
+        if (!own || !::SetPropW(box, BoxsOwn, reinterpret_cast<::HANDLE>(own))) {
+            ReportFailure("SetPropW for a message box's procedure");
+            return;
+        }
+        ::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<::LONG_PTR>(&BoxWatch::Procedure));
+    }
+
+    static ::LRESULT CALLBACK Procedure(::HWND box, ::UINT message, ::WPARAM wParam, ::LPARAM lParam)
+    {
+        const auto own = reinterpret_cast<::WNDPROC>(::GetPropW(box, BoxsOwn));
+        if (::LRESULT result = 0; MeetMinimise(box, message, wParam, lParam, core::MessageBoxFacts, result))
+            return result;
+        if (message == WM_NCDESTROY) {
+            ::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<::LONG_PTR>(own));
+            ::RemovePropW(box, BoxsOwn);
+        }
+        return ::CallWindowProcW(own, box, message, wParam, lParam);
+    }
+
+    static inline BoxWatch* s_current = nullptr;
     const std::function<void(const MessageBoxSeen&)>& m_shown;
-    BoxReader* m_outer;
+    BoxWatch* m_outer;
     ::HHOOK m_hook { nullptr };
     bool m_seen { false };
 };
 
 } // namespace
 
-void MessageBox(const std::string& title, const std::string& text,
+void MessageBox(const std::string& title, const std::string& text, const Window* owner,
                 const std::function<void(const MessageBoxSeen&)>& shown)
 {
-    std::optional<BoxReader> reader;
-    if (shown)
-        reader.emplace(shown);
-    // Owned by the hidden window, as the dialogs are: a dialog of the
-    // program to a shell or window manager, with no taskbar entry. The box
-    // then disables only its owner, so it disables the rest itself.
-    const OthersDisabled modal(nullptr);
+    const BoxWatch watch(shown);
+    // Owned by the dialog of ours it goes above, which every manager stacks
+    // it over, or else by the hidden window, as the dialogs are: a dialog of
+    // the program to a shell or window manager, with no taskbar entry. The
+    // box disables its owner, and gives it the keyboard back after; the rest
+    // it leaves to us.
+    const auto* above = static_cast<const SystemWindow*>(owner);
+    const OthersDisabled modal(above);
     // Above the game's own topmost windows, so it can always be answered.
-    if (!::MessageBoxW(HelperWindows::OwnerWindow(), Wide(text).c_str(), Wide(title).c_str(),
+    if (!::MessageBoxW(above ? above->Native() : HelperWindows::OwnerWindow(), Wide(text).c_str(), Wide(title).c_str(),
                        MB_OK | MB_APPLMODAL | MB_TOPMOST | MB_SETFOREGROUND))
         ReportFailure("MessageBoxW");
 }

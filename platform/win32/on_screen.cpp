@@ -4,6 +4,7 @@
 #include "platform/win32/bitmap.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace forms::backend {
@@ -34,13 +35,18 @@ std::vector<::RECT> ShapeRects(::HWND window, const ::RECT& whole)
     return rects;
 }
 
-} // namespace
-
-bool ShowsOnScreen(::HWND window)
+// How many pixels of the window's shape on the screen show its own, of how
+// many; none when there is nothing to tell by (nothing of it on the screen,
+// no memory, no read).
+struct Shown {
+    long long own { 0 };
+    long long all { 0 };
+};
+std::optional<Shown> Compare(::HWND window)
 {
     ::RECT whole {};
     if (!::GetWindowRect(window, &whole))
-        return true;
+        return std::nullopt;
     const std::vector<::RECT> shape = ShapeRects(window, whole);
     // Only the client area: a window manager may draw a frame of its own
     // where the system's would be. And only what lies on the screen can show.
@@ -58,28 +64,29 @@ bool ShowsOnScreen(::HWND window)
             ::UnionRect(&box, &box, &clipped);
     }
     if (::IsRectEmpty(&box))
-        return true;
+        return std::nullopt;
     const int width = box.right - box.left, height = box.bottom - box.top;
-    Bitmap own, shown;
+    Bitmap own, seen;
     try {
         own = Bitmap(width, height);
-        shown = Bitmap(width, height);
+        seen = Bitmap(width, height);
     } catch (const RuntimeError&) {
-        return true; // no memory to tell by: no reason to wait
+        return std::nullopt; // no memory to tell by
     }
     ::HDC windowDc = ::GetDC(window);
     ::HDC screenDc = ::GetDC(nullptr);
     const bool read = windowDc && screenDc &&
                       ::BitBlt(own.Dc(), 0, 0, width, height, windowDc, box.left - client.left, box.top - client.top,
                                win32::SRCCOPY) &&
-                      ::BitBlt(shown.Dc(), 0, 0, width, height, screenDc, box.left, box.top, win32::SRCCOPY | CAPTUREBLT);
+                      ::BitBlt(seen.Dc(), 0, 0, width, height, screenDc, box.left, box.top, win32::SRCCOPY | CAPTUREBLT);
     if (windowDc)
         ::ReleaseDC(window, windowDc);
     if (screenDc)
         ::ReleaseDC(nullptr, screenDc);
     if (!read)
-        return true; // nothing to tell by: no reason to wait
+        return std::nullopt;
     ::GdiFlush();
+    Shown shown;
     for (const ::RECT& r : shape) {
         ::RECT on = r, part {};
         ::OffsetRect(&on, whole.left, whole.top);
@@ -89,11 +96,26 @@ bool ShowsOnScreen(::HWND window)
             for (int x = part.left; x < part.right; ++x) {
                 const std::size_t at = static_cast<std::size_t>(y - box.top) * static_cast<std::size_t>(width) +
                                        static_cast<std::size_t>(x - box.left);
-                if ((own.Bits()[at] ^ shown.Bits()[at]) & 0x00FFFFFF)
-                    return false;
+                ++shown.all;
+                shown.own += ((own.Bits()[at] ^ seen.Bits()[at]) & 0x00FFFFFF) == 0;
             }
     }
-    return true;
+    return shown;
+}
+
+} // namespace
+
+bool ShowsOnScreen(::HWND window)
+{
+    // Nothing to tell by: no reason to wait.
+    const std::optional<Shown> shown = Compare(window);
+    return !shown || shown->own == shown->all;
+}
+
+bool MostlyOffScreen(::HWND window)
+{
+    const std::optional<Shown> shown = Compare(window);
+    return shown && 2 * shown->own < shown->all;
 }
 
 } // namespace forms::backend

@@ -13,5 +13,8 @@ namespace forms::backend {
 // the window's own (a window whose shape holds nothing shows all it has);
 // false while anything else shows there, another program's window too.
 bool ShowsOnScreen(::HWND window);
+// True when less than half of the pixels of its shape that lie on the screen
+// show the window's own: something took it off the screen, or covers most of it.
+bool MostlyOffScreen(::HWND window);
 
 } // namespace forms::backend

@@ -43,6 +43,12 @@ public:
     ::HWND Native() const { return m_native; }
     void SetIcon(::HICON icon);
     void SetCursor(::HCURSOR cursor) { m_cursor = cursor; }
+    // A form's kind and taskbar entry, for the dialog rules.
+    void SetKind(WindowKind kind, bool inTaskbar)
+    {
+        m_kind = kind;
+        m_inTaskbar = inTaskbar;
+    }
     bool PressDefault() const { return m_buttons.PressDefault(); }
     // Shown a moment ago, and the screen does not show it yet: a window
     // manager has still to map it. False once it shows, or when it has not
@@ -106,6 +112,8 @@ private:
     Overlay m_overlay;
     Buttons m_buttons;
     ::HCURSOR m_cursor { nullptr };
+    WindowKind m_kind { WindowKind::Sizable };
+    bool m_inTaskbar { true };
     // When it was last shown, until the screen shows it; and since when the
     // screen has shown it.
     std::optional<std::chrono::steady_clock::time_point> m_shownAt;

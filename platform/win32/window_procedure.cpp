@@ -1,7 +1,8 @@
 // What the system tells our windows (system_window.h): paints, sizes,
-// presses and clicks, the cursor, and close requests, each passed to the
-// part of the window or to the layer's events. The layer may destroy the
+// presses and clicks, the cursor, close requests and minimises, each passed
+// to the part of the window, to the layer's events or to the dialog rules. The layer may destroy the
 // window inside any call to it, so nothing of the window is touched after.
+#include "platform/win32/come_back.h"
 #include "platform/win32/move_loop.h"
 #include "platform/win32/system_window.h"
 #include "platform/win32/units.h"
@@ -23,6 +24,9 @@ namespace forms::backend {
 
 ::LRESULT SystemWindow::Handle(::UINT message, ::WPARAM wParam, ::LPARAM lParam)
 {
+    if (::LRESULT result = 0;
+        !IsChild() && MeetMinimise(m_native, message, wParam, lParam, { m_kind, m_inTaskbar, m_modalRunning != nullptr }, result))
+        return result;
     switch (message) {
     case WM_PAINT:
         m_overlay.Paint(m_native, *m_surface, NativeOrigin());

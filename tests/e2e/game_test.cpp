@@ -56,15 +56,7 @@ struct Oracle : e2e::Oracle {
     Oracle() : e2e::Oracle(Screen.width, WorkBottom) {}
 };
 
-// Where the rolling car is: the red of row 5 (the body) on the car's rows, left of `limit`.
-std::optional<int> MovingCarLeft(int limit)
-{
-    const xtest::Shot row = xtest::Grab(0, CarTop + 5, limit, 1);
-    for (int x = 0; x < limit; ++x)
-        if (row.At(x, CarTop + 5) == 0xFF0000)
-            return x - 1;
-    return std::nullopt;
-}
+std::optional<int> MovingCarLeft(int limit) { return e2e::MovingCarLeft(CarTop, limit); }
 
 // Whether the balloon's window shows the whole balloon, pixel for pixel: its
 // frame, the desktop around it, and the text's black only on the white of

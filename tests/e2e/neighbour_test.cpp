@@ -400,50 +400,6 @@ Property Read(std::uint32_t window, const char* name)
     return out;
 }
 
-bool Viewable(std::uint32_t window)
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(a);
-    xcb_disconnect(c);
-    return viewable;
-}
-
-// Asks the manager to minimise a window, as its minimise button or key would
-// (ICCCM's WM_CHANGE_STATE, IconicState), and watches it for `span`: how
-// often it was unmapped meanwhile.
-int Iconify(std::uint32_t window, std::chrono::milliseconds span)
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 15, "WM_CHANGE_STATE"), nullptr);
-    xcb_client_message_event_t event {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom ? atom->atom : XCB_NONE;
-    event.data.data32[0] = 3;
-    std::free(atom);
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
-    int unmapped = 0;
-    for (auto until = std::chrono::steady_clock::now() + span; std::chrono::steady_clock::now() < until;) {
-        xcb_generic_event_t* e = xcb_poll_for_event(c);
-        if (!e) {
-            std::this_thread::sleep_for(5ms);
-            continue;
-        }
-        unmapped += (e->response_type & 0x7F) == XCB_UNMAP_NOTIFY;
-        std::free(e);
-    }
-    xcb_disconnect(c);
-    return unmapped;
-}
-
 // The about box is a dialog of the car's: no minimise or maximise, no taskbar
 // entry, its Japanese title readable by a manager that knows no UTF-8; and a
 // manager that minimises it anyway gets it back, as the game waits on it.
@@ -492,8 +448,8 @@ TEST(AboutBox, IsADialogOfTheCarsThatComesBackWhenMinimised)
     EXPECT_NE(name.bytes.find("\x1b$"), std::string::npos) << "Japanese in compound text";
 
     if (managed) {
-        EXPECT_GE(Iconify(about, 2s), 1) << "the manager minimised it";
-        EXPECT_TRUE(WaitFor([&] { return Viewable(about); }, 3s)) << "it comes back";
+        EXPECT_TRUE(xtest::Minimise(about, 2s)) << "the manager minimised it";
+        EXPECT_TRUE(WaitFor([&] { return xtest::Viewable(about); }, 3s)) << "it comes back";
     }
     xtest::RequestClose(about);
     EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));

@@ -90,6 +90,15 @@ std::string BalloonDifferences(const xtest::Shot& screen, const xtest::Shot& des
                        [](char c, int, int) { return c == 'B' ? 0x000000U : 0xFFFFFFU; }, 1);
 }
 
+std::optional<int> MovingCarLeft(int top, int limit)
+{
+    const xtest::Shot row = xtest::Grab(0, top + 5, limit, 1);
+    for (int x = 0; x < limit; ++x)
+        if (row.At(x, top + 5) == 0xFF0000)
+            return x - 1;
+    return std::nullopt;
+}
+
 Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile)
 {
     m_pid = fork();

@@ -70,6 +70,10 @@ private:
     std::optional<int> m_status;
 };
 
+// Where a car rolling with its top row at `top` is: the red of its body's
+// row, left of `limit`; none when it shows nowhere there.
+std::optional<int> MovingCarLeft(int top, int limit);
+
 // Presses at (fromX, y), drags along the points, then lets go: once `held`
 // says the window follows the pointer there (within 3 s), as a player lets
 // go when the car is where they want it, or 0.1 s after the last move.

@@ -5,6 +5,7 @@
 // X window id on one and an HWND value on the other.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,6 +85,13 @@ void SetWorkArea(const Rect& area);
 std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name);
 std::uint32_t Root();
 std::uint32_t AtomOf(const char* name);
+// Asks the window manager to minimise a client window, as its minimise button
+// or key would (ICCCM's WM_CHANGE_STATE to IconicState), again every half
+// second until the window is seen unmapped for it; false when it is not
+// within the timeout. X11 only.
+bool Minimise(std::uint32_t window, std::chrono::milliseconds timeout);
+// Whether a window and every window it lies in are mapped. X11 only.
+bool Viewable(std::uint32_t window);
 // Where a window is on the screen, however deep a manager has put it. X11 only.
 Rect ScreenGeometry(std::uint32_t window);
 // A client window's frame as its manager says it draws it: the client grown

@@ -5,6 +5,7 @@
 #include <xcb/xfixes.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
@@ -280,6 +281,46 @@ Rect VisibleFrame(std::uint32_t client)
     return { inner.x - static_cast<int>(e[0]), inner.y - static_cast<int>(e[2]),
              inner.width + static_cast<int>(e[0] + e[1]), inner.height + static_cast<int>(e[2] + e[3]) };
 }
+bool Minimise(std::uint32_t window, std::chrono::milliseconds timeout)
+{
+    // A connection of its own, to see only this window's events.
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom("WM_CHANGE_STATE");
+    event.data.data32[0] = 3; // IconicState
+    // Asked again now and then, as a user presses the key again: a busy
+    // manager may let the first request go while it is still taking the
+    // window on.
+    bool unmapped = false;
+    auto ask = std::chrono::steady_clock::now();
+    for (const auto until = ask + timeout; !unmapped && std::chrono::steady_clock::now() < until;) {
+        if (std::chrono::steady_clock::now() >= ask) {
+            xcb_send_event(c, 0, Screen()->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&event));
+            xcb_flush(c);
+            ask += std::chrono::milliseconds(500);
+        }
+        if (Reply<xcb_generic_event_t> e { xcb_poll_for_event(c) })
+            unmapped = (e->response_type & 0x7F) == XCB_UNMAP_NOTIFY;
+        else
+            usleep(5000);
+    }
+    xcb_disconnect(c);
+    return unmapped;
+}
+
+bool Viewable(std::uint32_t window)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 std::uint32_t AtomOf(const char* name) { return Atom(name); }
 
 Rect ScreenRect() { return { 0, 0, Screen()->width_in_pixels, Screen()->height_in_pixels }; }

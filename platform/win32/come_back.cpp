@@ -1,0 +1,83 @@
+// Minimised windows brought back (come_back.h).
+#include "platform/win32/come_back.h"
+
+#include "platform/win32/on_screen.h"
+
+namespace forms::backend {
+
+namespace {
+
+// Posted to the window: whether it is still to be seen is looked at once
+// the system and the manager are done with what they do now.
+constexpr ::UINT WM_APP_LOOK = WM_APP + 40;
+
+// The window being brought back: what it is told meanwhile is our own doing.
+::HWND g_bringing = nullptr;
+
+// Taken off the screen behind the system's back: shown and enabled (one
+// under a box of ours is disabled, and covered by it), yet most of it is
+// not on the screen, where the system has no window of its own over it.
+bool TakenOffScreen(::HWND window)
+{
+    if (!::IsWindowVisible(window) || !::IsWindowEnabled(window) || !MostlyOffScreen(window))
+        return false;
+    ::RECT r {};
+    ::GetWindowRect(window, &r);
+    const ::POINT centre { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+    const ::HWND there = ::WindowFromPoint(centre);
+    return there == window || ::IsChild(window, there);
+}
+
+void BringBack(::HWND window, core::WhenMinimised rule)
+{
+    g_bringing = window;
+    if (!::IsIconic(window)) {
+        // Hidden and shown again, the system asks a manager for it anew,
+        // which every manager shows, and gives the keyboard as to a window
+        // just shown.
+        ::ShowWindow(window, SW_HIDE);
+    }
+    ::ShowWindow(window, rule == core::WhenMinimised::ComeBackActive ? SW_RESTORE : SW_SHOWNOACTIVATE);
+    ::SetWindowPos(window, system::InsertTop, 0, 0, 0, 0, win32::SWP_NOMOVE | win32::SWP_NOSIZE | win32::SWP_NOACTIVATE);
+    if (rule == core::WhenMinimised::ComeBackActive)
+        ::SetForegroundWindow(window);
+    g_bringing = nullptr;
+}
+
+} // namespace
+
+bool MeetMinimise(::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lParam, const core::WindowFacts& facts,
+                  ::LRESULT& result)
+{
+    (void)lParam;
+    const core::WhenMinimised rule = core::OnMinimised(facts);
+    if (rule == core::WhenMinimised::Stay || window == g_bringing)
+        return false;
+    switch (message) {
+    case WM_SYSCOMMAND:
+        // Asked to minimise: it does not go in the first place.
+        if ((wParam & 0xFFF0) != SC_MINIMIZE)
+            return false;
+        if (rule == core::WhenMinimised::ComeBackActive)
+            ::SetForegroundWindow(window);
+        result = 0;
+        return true;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED)
+            ::PostMessageW(window, WM_APP_LOOK, 0, 0);
+        return false;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE && rule == core::WhenMinimised::ComeBackActive)
+            ::PostMessageW(window, WM_APP_LOOK, 0, 0);
+        return false;
+    case WM_APP_LOOK:
+        if (::IsIconic(window) || TakenOffScreen(window))
+            BringBack(window, rule);
+        result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace forms::backend

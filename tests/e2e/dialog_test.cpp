@@ -1,0 +1,166 @@
+// The game's dialogs under a window manager, on either build (with
+// RUVELKA_WINE_GAME naming ruvelka.exe, played under wine): the about box and
+// the end message, which hold the game while they are up, come straight back
+// when a manager minimises them; and the end message that comes up while the
+// about box is open goes above it, with the keyboard.
+#include "tests/e2e/player.h"
+#include "tests/support/screen.h"
+#include "tests/support/wait_for.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::Ruvelka;
+using e2e::WaitFor;
+
+const xtest::Rect Screen = xtest::ScreenRect();
+const int WorkBottom = [] { const xtest::Rect w = xtest::WorkArea(); return w.y + w.height; }();
+const int CarTop = WorkBottom - 11;
+const int GrabY = CarTop + 2;
+constexpr const char* AboutTitle = "バージョン情報";
+constexpr const char* MessageTitle = "Ruvelka";
+
+bool CarAt(int left) { return e2e::CarAt(left, CarTop); }
+
+std::optional<int> MovingCarLeft(int limit) { return e2e::MovingCarLeft(CarTop, limit); }
+
+// Lets the car go at `left`, grabbed 8 pixels in, once it is seen there.
+void LetGoAt(int left)
+{
+    e2e::Drag(208, GrabY, { { left + 8, GrabY } }, [&] { return CarAt(left); });
+}
+
+// Whether the keyboard is in the window: its own X window, or one inside
+// the frame a manager put around it.
+bool HasKeyboard(std::uint32_t window)
+{
+    const std::uint32_t focus = xtest::FocusWindow();
+    return focus != 0 && xtest::TopLevel(focus) == xtest::TopLevel(window);
+}
+
+std::size_t At(const std::vector<std::uint32_t>& stack, std::uint32_t window)
+{
+    return static_cast<std::size_t>(std::find(stack.begin(), stack.end(), xtest::TopLevel(window)) - stack.begin());
+}
+
+class DialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the car never showed";
+    }
+
+    // The manager minimises the window as it would for its minimise key; it
+    // is back on the screen at once, where it was, and takes the keyboard again.
+    void ExpectComesBack(std::uint32_t window)
+    {
+        const xtest::Rect was = xtest::ScreenGeometry(window);
+        ASSERT_TRUE(xtest::Minimise(window, 3s)) << "the manager minimised it";
+        EXPECT_TRUE(WaitFor([&] { return xtest::Viewable(window); }, 3s)) << "it comes back";
+        // Where it was, not placed anew; a manager may round its frame's
+        // place a pixel either way as it maps it again.
+        xtest::Rect now {};
+        EXPECT_TRUE(WaitFor([&] {
+            now = xtest::ScreenGeometry(window);
+            return std::abs(now.x - was.x) <= 1 && std::abs(now.y - was.y) <= 1 && now.width == was.width &&
+                   now.height == was.height;
+        }, 3s)) << "where it was: " << now.x << "," << now.y << " rather than " << was.x << "," << was.y;
+        EXPECT_TRUE(WaitFor([&] { return HasKeyboard(window); }, 3s))
+            << "with the keyboard, which is in " << xtest::FocusWindow() << ", not in " << window;
+    }
+
+    Ruvelka game;
+};
+
+TEST_F(DialogTest, AMinimisedAboutBoxComesBackAtOnce)
+{
+    if (!xtest::WindowManagerRuns())
+        GTEST_SKIP() << "only a window manager minimises a window";
+    const std::uint32_t about = e2e::OpenAboutBox(208, GrabY);
+    ASSERT_NE(about, 0U) << "the about box from the car's menu";
+    ASSERT_TRUE(WaitFor([&] { return HasKeyboard(about); }, 3s)) << "the about box has the keyboard";
+    // Where it is put: the Linux build centres its frame once the manager
+    // has framed it (wine leaves the frame to the manager).
+    ASSERT_TRUE(e2e::WineGame() || WaitFor([&] {
+        const xtest::Rect frame = xtest::VisibleFrame(about);
+        return std::abs(2 * frame.x + frame.width - Screen.width) <= 2 && std::abs(2 * frame.y + frame.height - Screen.height) <= 2;
+    }, 3s)) << "centred";
+    ExpectComesBack(about);
+    // Still the game's modal box, answered by its default button.
+    xtest::Xdo("key Return");
+    EXPECT_TRUE(WaitFor([] { return xtest::FindWindow(AboutTitle) == 0; }, 3s)) << "OK closed it";
+    // The game takes the player's turn again.
+    LetGoAt(150);
+    EXPECT_TRUE(WaitFor([] { return !CarAt(150) && !CarAt(200); }, 3s)) << "the car took the drag";
+    EXPECT_TRUE(game.Running());
+}
+
+TEST_F(DialogTest, AMinimisedEndMessageComesBackAtOnce)
+{
+    if (!xtest::WindowManagerRuns())
+        GTEST_SKIP() << "only a window manager minimises a window";
+    // Let go 1 pixel short of the start: a record end, and its message.
+    LetGoAt(199);
+    std::uint32_t message = 0;
+    ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow(MessageTitle)) != 0; }, 10s)) << "the record message";
+    ASSERT_TRUE(WaitFor([&] { return HasKeyboard(message); }, 3s)) << "the message has the keyboard";
+    ExpectComesBack(message);
+    EXPECT_TRUE(game.Running()) << "the message waits to be answered";
+    xtest::Xdo("key Return");
+    EXPECT_EQ(game.Status(5s), 0) << "answered, the game ends";
+}
+
+// A car that rolls for a while and then ends the game (the row reaches the
+// start): let go at the leftmost place that does, from the rules.
+int LongestRecordEndLaunch()
+{
+    for (int left = 100; left < 200; ++left) {
+        e2e::Oracle oracle(Screen.width, WorkBottom);
+        if (oracle.Launch(left) == e2e::ParkOutcome::RecordEnd)
+            return left;
+    }
+    return 199;
+}
+
+TEST_F(DialogTest, TheEndMessageComesAboveTheAboutBoxWithTheKeyboard)
+{
+    const int left = LongestRecordEndLaunch();
+    ASSERT_LT(left, 180) << "a roll long enough to open the about box meanwhile";
+    LetGoAt(left);
+    std::optional<int> rolling;
+    ASSERT_TRUE(WaitFor([&] { rolling = MovingCarLeft(Screen.width); return rolling && *rolling > left; }, 3s)) << "it rolls";
+    const std::uint32_t about = e2e::OpenAboutBox(*rolling + 9, GrabY);
+    ASSERT_NE(about, 0U) << "the about box from the rolling car's menu";
+    ASSERT_EQ(xtest::FindWindow(MessageTitle), 0U) << "the about box came up before the car parked";
+
+    // The car parks, its balloon goes, and the record message comes up.
+    std::uint32_t message = 0;
+    ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow(MessageTitle)) != 0; }, 15s)) << "the record message";
+    EXPECT_TRUE(WaitFor([&] {
+        const auto stack = xtest::Stacking();
+        return At(stack, message) < stack.size() && At(stack, message) > At(stack, about);
+    }, 3s)) << "the message above the about box";
+    EXPECT_TRUE(WaitFor([&] { return HasKeyboard(message); }, 3s)) << "the message has the keyboard";
+
+    // Enter answers the message, which ends the game; the about box stays up
+    // while the message is: it goes only with the game, after the message.
+    xtest::Xdo("key Return");
+    bool aboutStayed = true;
+    WaitFor([&] {
+        const bool aboutGone = xtest::FindWindow(AboutTitle) == 0;
+        aboutStayed = aboutStayed && !(aboutGone && xtest::FindWindow(MessageTitle) != 0);
+        return game.Exited();
+    }, 5s);
+    EXPECT_EQ(game.Status(0s), 0) << "Return answered the message";
+    EXPECT_TRUE(aboutStayed) << "Return went to the message, not the about box";
+}
+
+} // namespace
