@@ -6,7 +6,8 @@
 # from schedstat) are counted over 10 s. Each desktop gets its own Xvfb
 # (1280 x 800, work area 30 pixels short of the bottom): none, openbox,
 # xcompmgr alone, openbox with xcompmgr. Medians of REPEATS rounds, the
-# programs taking turns in each round.
+# programs taking turns in each round. WAKEUPS_DESKTOPS and WAKEUPS_SECONDS
+# choose other desktops and another length.
 #   bench/wakeups.sh [REPEATS] [PROGRAM...]   (default: 3 build/release/ruvelka build/release/bench/minimal_qt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,8 +15,9 @@ if [ "${1:-}" != --inside ]; then
   repeats=3
   if [[ "${1:-}" =~ ^[0-9]+$ ]]; then repeats=$1; shift; fi
   [ $# -eq 0 ] && set -- build/release/ruvelka build/release/bench/minimal_qt
-  printf '%-18s %-34s %14s %12s\n' desktop program "wake-ups/10 s" "CPU ms/10 s"
-  for desktop in none openbox xcompmgr openbox+xcompmgr; do
+  echo "over ${WAKEUPS_SECONDS:-10} s, medians of $repeats:"
+  printf '%-18s %-40s %9s %8s\n' desktop program wake-ups "CPU ms"
+  for desktop in ${WAKEUPS_DESKTOPS:-none openbox xcompmgr openbox+xcompmgr}; do
     args=()
     case $desktop in
       openbox) args=(--wm openbox) ;;
@@ -55,7 +57,7 @@ for _ in $(seq "$repeats"); do
   done
 done
 for program in "$@"; do
-  printf '%-18s %-34s %14s %12s\n' "$desktop" "$program" "$(median "${woke[$program]}")" \
+  printf '%-18s %-40s %9s %8s\n' "$desktop" "$program" "$(median "${woke[$program]}")" \
     "$(awk -v us="$(median "${used[$program]}")" 'BEGIN { printf "%.1f", us / 1000 }')"
 done
 exit 0
