@@ -3,7 +3,8 @@
 // band and the keyboard's hand-back, the primary monitor and its work area,
 // the manager's frames, how the server cuts shaped windows, and the filter
 // of the server's configure echoes.
-// Defined in x11_qt.cpp, x11_desktop.cpp, x11_screen.cpp, x11_cutting.cpp and configure_filter.cpp.
+// Defined in x11_qt.cpp, x11_desktop.cpp, x11_screen.cpp (on platform/x11/),
+// x11_cutting.cpp and configure_filter.cpp.
 #pragma once
 
 #include "platform/qt/cutting.h"
@@ -59,6 +60,9 @@ struct ScreenLayout {
     QRect work;
 };
 ScreenLayout Screen();
+// The primary monitor on the X screen (RandR's primary, else its first),
+// clipped to it, in device pixels.
+QRect PrimaryMonitorDevice();
 // A top-level window's position as the toolkit has it, from the game's
 // monitor's corner in forms pixels, and back. Where a forms pixel is a block,
 // the toolkit counts a window's position from the corner of the screen it is
@@ -68,8 +72,9 @@ QPoint ToToolkit(const QWidget& window, QPoint at);
 // The same from a given corner of the game's monitor.
 QPoint FromToolkit(const QWidget& window, QPoint at, QPoint game);
 QPoint ToToolkit(const QWidget& window, QPoint at, QPoint game);
-// The desktop may have changed (a window mapped or gone, a root property):
-// read afresh, and the layer hears from the event loop if anything moved.
+// The desktop may have changed: read afresh, and the layer hears from the
+// event loop if anything moved. The screen's own watch does so for every
+// event that may change it (RandR, the root, a panel).
 void ForgetWorkArea();
 // The frame the manager will put around a window not yet shown (left, top,
 // right, bottom); none without a manager or one that does not say.

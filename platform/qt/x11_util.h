@@ -1,8 +1,9 @@
-// Small xcb helpers shared by the backend's X11 files: the toolkit's
-// connection, the root, atoms and replies that free themselves.
+// The xcb helpers of the backend's X11 files that know the toolkit: its
+// connection and our widgets' windows (the rest in platform/x11/xcb_util.h).
 #pragma once
 
 #include "platform/qt/widget_window.h"
+#include "platform/x11/xcb_util.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -10,79 +11,12 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <initializer_list>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <utility>
-#include <vector>
-
 namespace forms::backend::x11 {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 inline xcb_connection_t* Connection()
 {
     auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return app ? app->connection() : nullptr;
-}
-
-inline xcb_window_t Root(xcb_connection_t* c)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
-
-// Interned once for the process: the game asks for the work area many times a park.
-inline std::unordered_map<std::string, xcb_atom_t>& AtomCache()
-{
-    static std::unordered_map<std::string, xcb_atom_t> known;
-    return known;
-}
-
-inline xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    auto& known = AtomCache();
-    if (auto it = known.find(name); it != known.end())
-        return it->second;
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    if (!reply)
-        return XCB_ATOM_NONE;
-    known.emplace(name, reply->atom);
-    return reply->atom;
-}
-
-// Several interned at once: one round trip for all those not known yet.
-inline void Atoms(xcb_connection_t* c, std::initializer_list<const char*> names)
-{
-    std::vector<std::pair<const char*, xcb_intern_atom_cookie_t>> asked;
-    for (const char* name : names)
-        asked.emplace_back(name, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
-    for (const auto& [name, cookie] : asked) {
-        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
-        if (reply)
-            AtomCache().emplace(name, reply->atom);
-    }
-}
-
-// A property of 32-bit items (cardinals, atoms, windows); empty when unset.
-inline std::vector<std::uint32_t> Cardinals(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
-{
-    Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr));
-    if (!reply || reply->format != 32)
-        return {};
-    const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return std::vector<std::uint32_t>(items, items + xcb_get_property_value_length(reply.get()) / 4);
 }
 
 // The server's id of a top-level widget's window; 0 while it has none. The
@@ -92,13 +26,6 @@ inline xcb_window_t NativeId(const QWidget& w)
 {
     const QWindow* window = w.windowHandle();
     return window && window->handle() ? static_cast<xcb_window_t>(window->winId()) : xcb_window_t { XCB_WINDOW_NONE };
-}
-
-// A window this connection made: the server gives each client its own range of ids.
-inline bool MadeHere(xcb_connection_t* c, xcb_window_t w)
-{
-    const xcb_setup_t* setup = xcb_get_setup(c);
-    return (w & ~setup->resource_id_mask) == setup->resource_id_base;
 }
 
 // A top-level window of ours that no manager manages: the topmost band's.
@@ -121,43 +48,6 @@ inline bool InBand(xcb_window_t w)
 {
     const QWidget* form = OurForm(w);
     return form && InBand(*form);
-}
-
-// A request about `window` to the window manager, as EWMH has them sent: a
-// client message to the root. Not flushed.
-inline void AskManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, std::array<std::uint32_t, 5> data = {})
-{
-    xcb_client_message_event_t event {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = type;
-    std::copy(data.begin(), data.end(), event.data.data32);
-    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-}
-
-// Children of a window, bottom to top.
-inline std::vector<xcb_window_t> Children(xcb_connection_t* c, xcb_window_t w)
-{
-    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
-    if (!tree)
-        return {};
-    const xcb_window_t* kids = xcb_query_tree_children(tree.get());
-    return std::vector<xcb_window_t>(kids, kids + xcb_query_tree_children_length(tree.get()));
-}
-
-// The child of the root that holds `w` (its frame under a window manager).
-inline xcb_window_t TopLevel(xcb_connection_t* c, xcb_window_t w)
-{
-    const xcb_window_t root = Root(c);
-    while (w != XCB_WINDOW_NONE && w != root) {
-        Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
-        if (!tree || tree->parent == root)
-            return w;
-        w = tree->parent;
-    }
-    return XCB_WINDOW_NONE;
 }
 
 } // namespace forms::backend::x11
