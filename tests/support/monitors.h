@@ -35,6 +35,9 @@ class Dock {
 public:
     explicit Dock(const Rect& area);
     ~Dock();
+    // Grows or shrinks to `area`, its window and its strut, while it stays
+    // mapped (a panel that changes its size, an autohide panel).
+    void Reserve(const Rect& area);
     Dock(const Dock&) = delete;
     Dock& operator=(const Dock&) = delete;
 
