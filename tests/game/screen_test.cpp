@@ -9,7 +9,7 @@
 #include "game/Form3.h"
 #include "game/frm_Version.h"
 #include "rgn/mod_RGN_UserFunction.h"
-#include "tests/rgn/fixtures.h"
+#include "tests/support/car_on_screen.h"
 #include "tests/support/monitors.h"
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
@@ -86,18 +86,7 @@ std::string Text(const Rect& r)
            std::to_string(r.y);
 }
 
-bool Inside(int x, int y) { return fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#'; }
-
-// The car picture, pixel for pixel, with its origin at (left, top) on the X screen.
-bool CarAt(int left, int top)
-{
-    const xtest::Shot shot = xtest::Grab(left, top, 15, CarHeight);
-    for (int y = 0; y < CarHeight; ++y)
-        for (int x = 0; x < 15; ++x)
-            if (Inside(x, y) && shot.At(left + x, top + y) != fixtures::CarColour(x, y))
-                return false;
-    return true;
-}
+using xtest::CarAt;
 
 // Nothing of the game in this rectangle of the X screen: only the desktop (or
 // a panel), or the rectangle is no longer on the screen at all.
