@@ -88,6 +88,14 @@ std::vector<core::Monitor> Monitors(xcb_connection_t* c, xcb_randr_get_monitors_
     return out;
 }
 
+// Another client's window may be gone by the time the request arrives: the
+// error is dropped, not left for the toolkit to print.
+void FollowProperties(xcb_connection_t* c, xcb_window_t w)
+{
+    const std::uint32_t properties = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_discard_reply(c, xcb_change_window_attributes_checked(c, w, XCB_CW_EVENT_MASK, &properties).sequence);
+}
+
 } // namespace
 
 core::DesktopReport ReadDesktop(xcb_connection_t* c, int factor)
@@ -132,10 +140,9 @@ void ScreenEvents::Start(xcb_connection_t* c)
     const std::uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
                                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
-    const std::uint32_t properties = XCB_EVENT_MASK_PROPERTY_CHANGE;
     for (xcb_window_t w : Children(c, m_root))
         if (!MadeHere(c, w))
-            xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &properties);
+            FollowProperties(c, w);
     if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id); ext && ext->present) {
         m_randrEvents = ext->first_event;
         // The toolkit's own selection on the root, which this replaces, is the same.
@@ -169,8 +176,7 @@ bool ScreenEvents::MayChange(xcb_connection_t* c, const xcb_generic_event_t* eve
         const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
         if (e->event != m_root || e->window == m_root || MadeHere(c, e->window))
             return false; // ours are never panels
-        const std::uint32_t properties = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(c, e->window, XCB_CW_EVENT_MASK, &properties);
+        FollowProperties(c, e->window);
         xcb_flush(c);
         return true;
     }
