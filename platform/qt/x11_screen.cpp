@@ -17,10 +17,12 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -78,8 +80,7 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type == "xcb_generic_event_t" &&
-            m_events.MayChange(Connection(), static_cast<const xcb_generic_event_t*>(message)))
+        if (type == "xcb_generic_event_t" && m_events.MayChange(static_cast<const xcb_generic_event_t*>(message)))
             MayHaveChanged();
         return false;
     }
@@ -113,11 +114,39 @@ private:
             w->MoveTo(ToToolkit(*w->Widget(), at, now.screen.topLeft()));
     }
 
+    // The events come on a connection of the watch's own, where the toolkit
+    // cannot drop them; on the toolkit's, through its filter, where the
+    // server takes no other client.
     void Watch(xcb_connection_t* c)
     {
         m_watching = true;
-        m_events.Start(c);
-        qApp->installNativeEventFilter(this);
+        xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(own)) {
+            xcb_disconnect(own);
+            m_events.Start(c, c);
+            qApp->installNativeEventFilter(this);
+            return;
+        }
+        m_own = own;
+        m_events.Start(own, c);
+        auto* notifier = new QSocketNotifier(xcb_get_file_descriptor(own), QSocketNotifier::Read, qApp);
+        QObject::connect(notifier, &QSocketNotifier::activated, qApp, [this, notifier] {
+            if (!Drain())
+                notifier->setEnabled(false); // the server went: the toolkit ends the program
+        });
+        Drain();
+    }
+
+    // Every event queued on the watch's connection, including those read
+    // while it waited for a reply, which the socket no longer signals.
+    bool Drain()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_own)) {
+            if (m_events.MayChange(event))
+                MayHaveChanged();
+            std::free(event);
+        }
+        return xcb_connection_has_error(m_own) == 0;
     }
 
     std::optional<ScreenLayout> m_layout;
@@ -125,6 +154,7 @@ private:
     bool m_pending { false };
     bool m_watching { false };
     ScreenEvents m_events;
+    xcb_connection_t* m_own { nullptr }; // lives as long as the process
     QRect m_monitor; // device pixels
 };
 

@@ -125,11 +125,13 @@ core::DesktopReport ReadDesktop(xcb_connection_t* c, int factor)
     return report;
 }
 
-void ScreenEvents::Start(xcb_connection_t* c)
+void ScreenEvents::Start(xcb_connection_t* watch, xcb_connection_t* ours)
 {
-    if (m_started)
+    if (m_watch)
         return;
-    m_started = true;
+    m_watch = watch;
+    m_ours = ours;
+    xcb_connection_t* c = watch;
     m_root = Root(c);
     const xcb_get_window_attributes_cookie_t rootAttrs = xcb_get_window_attributes(c, m_root);
     Atoms(c, { "_NET_WORKAREA", "_NET_WM_STRUT", "_NET_WM_STRUT_PARTIAL" });
@@ -141,11 +143,10 @@ void ScreenEvents::Start(xcb_connection_t* c)
                                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
     for (xcb_window_t w : Children(c, m_root))
-        if (!MadeHere(c, w))
+        if (!MadeHere(m_ours, w))
             FollowProperties(c, w);
     if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id); ext && ext->present) {
         m_randrEvents = ext->first_event;
-        // The toolkit's own selection on the root, which this replaces, is the same.
         xcb_randr_select_input(c, m_root,
                                XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE |
                                    XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_PROPERTY);
@@ -153,9 +154,9 @@ void ScreenEvents::Start(xcb_connection_t* c)
     xcb_flush(c);
 }
 
-bool ScreenEvents::MayChange(xcb_connection_t* c, const xcb_generic_event_t* event)
+bool ScreenEvents::MayChange(const xcb_generic_event_t* event)
 {
-    if (!m_started)
+    if (!m_watch)
         return false;
     const std::uint8_t kind = event->response_type & 0x7F;
     if (m_randrEvents != 0 &&
@@ -174,16 +175,16 @@ bool ScreenEvents::MayChange(xcb_connection_t* c, const xcb_generic_event_t* eve
     }
     case XCB_MAP_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-        if (e->event != m_root || e->window == m_root || MadeHere(c, e->window))
+        if (e->event != m_root || e->window == m_root || MadeHere(m_ours, e->window))
             return false; // ours are never panels
-        FollowProperties(c, e->window);
-        xcb_flush(c);
+        FollowProperties(m_watch, e->window);
+        xcb_flush(m_watch);
         return true;
     }
     case XCB_UNMAP_NOTIFY:
-        return !MadeHere(c, reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+        return !MadeHere(m_ours, reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
     case XCB_DESTROY_NOTIFY:
-        return !MadeHere(c, reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        return !MadeHere(m_ours, reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
     default:
         return false;
     }

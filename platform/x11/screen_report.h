@@ -16,22 +16,26 @@ namespace forms::backend::x11 {
 // root or one level inside a manager's frame, in device pixels.
 core::DesktopReport ReadDesktop(xcb_connection_t* c, int factor);
 
-// Which events of the server may change what ReadDesktop reads.
+// Which events of the server may change what ReadDesktop reads, as they
+// reach a connection of the watch's own: the toolkit drops a configure of
+// the root from its queue when a configure of any window on the root follows
+// (a rolling car's), and RandR tells of a client's new monitors, and of
+// another primary, only by that configure.
 class ScreenEvents {
 public:
-    // Selects what it needs on the root, adding to the connection's own
-    // selection there, and the property changes of the root's children, where
-    // a dock changes its strut (the program selects nothing else on another
-    // client's window, so that selection replaces none).
-    void Start(xcb_connection_t* c);
-    // RandR's notices; a configure of the root (RandR tells a client's new
-    // monitors, and another primary, only so); the manager's work area; a
-    // window mapped, unmapped or gone that is not ours; a strut changed.
-    // A window mapped on the root gets its property changes selected.
-    bool MayChange(xcb_connection_t* c, const xcb_generic_event_t* event);
+    // Selects on `watch` what it needs on the root (adding to that
+    // connection's own selection there) and the property changes of the
+    // root's children, where a dock changes its strut. `ours` is the
+    // connection that makes the program's windows, which are never panels.
+    void Start(xcb_connection_t* watch, xcb_connection_t* ours);
+    // RandR's notices; a configure of the root; the manager's work area; a
+    // window mapped, unmapped or gone that is not ours; a strut changed. A
+    // window mapped on the root gets its property changes selected.
+    bool MayChange(const xcb_generic_event_t* event);
 
 private:
-    bool m_started { false };
+    xcb_connection_t* m_watch { nullptr };
+    xcb_connection_t* m_ours { nullptr };
     xcb_window_t m_root { XCB_WINDOW_NONE };
     std::uint8_t m_randrEvents { 0 };
     xcb_atom_t m_workArea { XCB_ATOM_NONE };
