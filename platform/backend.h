@@ -293,13 +293,25 @@ std::unique_ptr<Window> CreateChild(Window& form, const Rect& where, Colour back
 
 // --- The desktop -------------------------------------------------------------------
 
-// The screen the program plays on: the primary monitor. Its top-left corner
-// is (0, 0) of every form's position here, wherever the monitor lies among
-// the others; the backend translates.
+// The screen the program plays on and its work area are worked out in the
+// core (core::GameScreenOf, platform/core/work_area.h) from what the backend
+// reads of the desktop now, in device pixels: the size of its whole screen
+// (the X screen, the virtual desktop), the monitors and which is primary, the
+// manager's or the system's work area where it gives one, the panels'
+// reservations (a dock's strut: its edge and rectangle), and the factor. The
+// backend reports what the system says, decides nothing, and gives these two
+// as the core returns them; where the system does not say, it reports nothing
+// (no monitors: the whole screen; no work area and no panel: the whole
+// monitor). It calls core::OnScreenChanged after every change it can see
+// (a resolution, a monitor, another primary, a panel shown, hidden or
+// resized, the system's notice of a new work area).
+//
+// The screen: the primary monitor, in whole forms pixels. Its top-left
+// corner is (0, 0) of every form's position here, wherever the monitor lies
+// among the others; the backend translates.
 Size ScreenSize();
-// The work area: the screen less the panels on it, as the desktop says now,
-// in the screen's coordinates. Its edges are whole forms pixels inside the
-// panels. Where the system does not say, the whole screen.
+// The work area: the screen less the panels on it, in the screen's
+// coordinates, in whole forms pixels inside the panels and on the screen.
 Rect WorkArea();
 // The height of a window's caption, in forms pixels.
 int CaptionHeight();

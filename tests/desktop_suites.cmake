@@ -32,3 +32,7 @@ add_desktop_suite(game_tests SOURCES game/form1_test.cpp LIBS ruvelka_game)
 target_compile_definitions(game_tests PRIVATE RUVELKA_VERSION="${PROJECT_VERSION}")
 add_desktop_test(game_forms SUITE game_tests WORKAREA BACKGROUND "#336699")
 add_desktop_test(game_at_120_dpi SUITE game_tests DPI 120 WORKAREA BACKGROUND "#336699")
+# The resolution shrinking under a game (on Windows asked from inside, where
+# wine keeps the old work area): the cars stand on the new bottom edge.
+add_desktop_test(game_resolution SUITE game_tests SIZE 2304x800 MODE 1600x700 BACKGROUND "#336699")
+set_property(TEST game_resolution APPEND PROPERTY ENVIRONMENT GTEST_FILTER=ResolutionDeathTest.*)

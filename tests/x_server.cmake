@@ -2,13 +2,14 @@
 # SIZE (1280x800 unless given), DPI (Xft.dpi), WM (a window manager program;
 # NO_EWMH where it publishes no EWMH check window, as twm),
 # WORKAREA (30 pixels short of the bottom), PANEL (a work area that many
-# pixels short of it), BACKGROUND (the root's colour). Sets, in the caller,
+# pixels short of it), BACKGROUND (the root's colour), MODE (one more
+# resolution the output offers, WxH). Sets, in the caller,
 # <prefix>_ARGS (the launcher's options), <prefix>_DPI and <prefix>_ENV
 # (RUVELKA_TEST_ENV: the suite's main refuses a server that differs; and
 # RUVELKA_WORKAREA_BOTTOM, the work area's bottom row, where one is set). Which tests run where is decided by the suite's sources and by the
 # tests themselves, never by name patterns.
 function(x_server prefix)
-  cmake_parse_arguments(ARG "WORKAREA;NO_EWMH" "SIZE;DPI;WM;BACKGROUND;PANEL" "" ${ARGN})
+  cmake_parse_arguments(ARG "WORKAREA;NO_EWMH" "SIZE;DPI;WM;BACKGROUND;PANEL;MODE" "" ${ARGN})
   set(dpi 96)
   set(wm none)
   set(size 1280x800)
@@ -39,6 +40,9 @@ function(x_server prefix)
   endif()
   if(ARG_BACKGROUND)
     list(APPEND args --background ${ARG_BACKGROUND})
+  endif()
+  if(ARG_MODE)
+    list(APPEND args --mode ${ARG_MODE})
   endif()
   set(${prefix}_ARGS ${args} PARENT_SCOPE)
   set(${prefix}_DPI ${dpi} PARENT_SCOPE)

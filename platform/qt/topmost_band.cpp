@@ -99,15 +99,9 @@ public:
         if (heard.lock)
             Schedule(); // a saver or locker came or went
         switch (event->response_type & 0x7F) {
-        case XCB_PROPERTY_NOTIFY:
-            if (reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == m_root)
-                ForgetWorkArea();
-            break;
         case XCB_UNMAP_NOTIFY: {
             // A locker, or a window the band gave way to, went: back on top.
             const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
-            if (!MadeHere(Connection(), e->window))
-                ForgetWorkArea(); // ours are never panels
             m_stacking.Unmapped(e->window);
             if (e->event != e->window && !MadeHere(Connection(), e->window))
                 Schedule();
@@ -122,11 +116,9 @@ public:
             if (cover != XCB_NONE && (InBand(e->window) || DialogOnRoot(e->window)))
                 BandServer::PutUnder(Connection(), e->window, cover);
             // One of ours was put where it belongs as it was shown; another
-            // program's may be a panel, or come up over the band.
-            if (e->event != e->window && !MadeHere(Connection(), e->window)) {
-                ForgetWorkArea();
+            // program's may come up over the band.
+            if (e->event != e->window && !MadeHere(Connection(), e->window))
                 Schedule();
-            }
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
@@ -149,8 +141,6 @@ public:
         }
         case XCB_DESTROY_NOTIFY: {
             const xcb_window_t w = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
-            if (!MadeHere(Connection(), w))
-                ForgetWorkArea();
             m_stacking.Destroyed(w);
             break;
         }

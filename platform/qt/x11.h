@@ -4,7 +4,8 @@
 // the manager's frames, how the server cuts shaped windows, and the filter
 // of the server's configure echoes.
 // Defined in x11_qt.cpp, topmost_band.cpp, keyboard_hand_back.cpp,
-// delete_requests.cpp, x11_screen.cpp, x11_cutting.cpp and configure_filter.cpp.
+// delete_requests.cpp, x11_screen.cpp (on platform/x11/), x11_cutting.cpp and
+// configure_filter.cpp.
 #pragma once
 
 #include "platform/qt/cutting.h"
@@ -68,8 +69,9 @@ struct ScreenLayout {
     QRect work;
 };
 ScreenLayout Screen();
-// The same primary monitor in device pixels on the X screen, as the server
-// places windows: what a screen locker's window covers.
+// The primary monitor on the X screen (RandR's primary, else its first),
+// clipped to it, in device pixels, as the server places windows: what a
+// screen locker's window covers.
 QRect PrimaryMonitorDevice();
 // A top-level window's position as the toolkit has it, from the game's
 // monitor's corner in forms pixels, and back. Where a forms pixel is a block,
@@ -80,8 +82,9 @@ QPoint ToToolkit(const QWidget& window, QPoint at);
 // The same from a given corner of the game's monitor.
 QPoint FromToolkit(const QWidget& window, QPoint at, QPoint game);
 QPoint ToToolkit(const QWidget& window, QPoint at, QPoint game);
-// The desktop may have changed (a window mapped or gone, a root property):
-// read afresh, and the layer hears from the event loop if anything moved.
+// The desktop may have changed: read afresh, and the layer hears from the
+// event loop if anything moved. The screen's own watch does so for every
+// event that may change it (RandR, the root, a panel).
 void ForgetWorkArea();
 // The frame the manager will put around a window not yet shown (left, top,
 // right, bottom); none without a manager or one that does not say.

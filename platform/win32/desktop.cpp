@@ -1,9 +1,8 @@
 // The screen, the work area, the caption's height and the foreground, in
 // forms pixels and native ids.
+#include "platform/core/work_area.h"
 #include "platform/win32/system_window.h"
 #include "platform/win32/units.h"
-
-#include <algorithm>
 
 namespace forms::backend {
 
@@ -16,24 +15,26 @@ namespace {
     return reinterpret_cast<::HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(native)));
 }
 
+// The primary monitor, whose corner is (0, 0) on Windows, and the work area
+// the system gives, which wine still gives as it was for a while after the
+// resolution shrank: the core keeps it on the monitor.
+core::GameScreen GameScreen()
+{
+    core::DesktopReport report;
+    report.factor = Factor();
+    report.screen = Size { ::GetSystemMetrics(win32::SM_CXSCREEN), ::GetSystemMetrics(win32::SM_CYSCREEN) };
+    report.monitors = { core::Monitor { Rect { 0, 0, report.screen.width, report.screen.height }, true } };
+    ::RECT work {};
+    if (::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+        report.published = Rect { work.left, work.top, work.right - work.left, work.bottom - work.top };
+    return core::GameScreenOf(report);
+}
+
 } // namespace
 
-Size ScreenSize()
-{
-    return Size { FromDevice(::GetSystemMetrics(win32::SM_CXSCREEN)), FromDevice(::GetSystemMetrics(win32::SM_CYSCREEN)) };
-}
+Size ScreenSize() { return GameScreen().size; }
 
-Rect WorkArea()
-{
-    ::RECT work {};
-    if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
-        work = ::RECT { 0, 0, ::GetSystemMetrics(win32::SM_CXSCREEN), ::GetSystemMetrics(win32::SM_CYSCREEN) };
-    // Whole forms pixels inside the panels.
-    const int f = Factor();
-    const int left = FromDevice(work.left), top = FromDevice(work.top);
-    const int right = FloorDiv(work.right, f), bottom = FloorDiv(work.bottom, f);
-    return Rect { left, top, std::max(0, right - left), std::max(0, bottom - top) };
-}
+Rect WorkArea() { return GameScreen().work; }
 
 int CaptionHeight() { return FromDevice(::GetSystemMetrics(win32::SM_CYCAPTION)); }
 

@@ -5,6 +5,8 @@
 #include "game/Form1.h"
 #include "game/Form3.h"
 #include "game/frm_Version.h"
+#include "tests/support/car_on_screen.h"
+#include "tests/support/monitors.h"
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
 #include "tests/support/test_forms.h"
@@ -27,6 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 using xtest::TwipsX;
+using xtest::TwipsY;
 
 // Ends a death-test child that is still running after half a minute: it says
 // so and exits with status 3, which no case expects. A case plays at the
@@ -279,6 +282,36 @@ TEST(AboutBox, ShowsTheProgramItsVersionAndItsMaker)
     EXPECT_FALSE(maker.empty());
     EXPECT_EQ(maker.find('\n'), std::string::npos) << "one line";
     forms::Unload(about);
+}
+
+// A program shrinks the resolution under a waiting car and a parked one, from
+// 2304 x 800 to 1600 x 700: both stand on the new bottom edge. wine still
+// gives the old work area when it tells of the change, and long after.
+void ShrinkUnderTheGame()
+{
+    Watchdog();
+    Form1& car = forms::Ref<Form1>();
+    car.Show();
+    game::ParkingLane& rules = car.Game();
+    rules.ParkedLeft[1] = TwipsX(1500);
+    rules.ParkedCount = 2;
+    car.RefreshParkingLane();
+    const bool before = xtest::ProcessUntil([] { return xtest::CarAt(200, 789) && xtest::CarAt(1500, 789); });
+    xtest::SetResolution(1600, 700);
+    const bool followed = xtest::ProcessUntil([&] { return car.Top() == static_cast<float>(TwipsY(689)); });
+    xtest::Settle();
+    std::fprintf(stderr, "before %d, followed %d, waiting %d, parked %d, work area bottom %d\n", before, followed,
+                 xtest::CarAt(200, 689), xtest::CarAt(1500, 689),
+                 win32::GetSystemMetrics(win32::SM_CYFULLSCREEN) + win32::GetSystemMetrics(win32::SM_CYCAPTION));
+    forms::Unload(car); // its QueryUnload ends the program
+}
+
+TEST(ResolutionDeathTest, TheCarsStandOnTheBottomOfAShrunkScreen)
+{
+    if (xtest::ScreenRect().width != 2304)
+        GTEST_SKIP() << "for a 2304 x 800 screen that offers 1600 x 700";
+    EXPECT_EXIT(forms::RunEvent(ShrinkUnderTheGame), testing::ExitedWithCode(0),
+                "before 1, followed 1, waiting 1, parked 1, work area bottom 700\n");
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "game/Form3.h"
 #include "game/frm_Version.h"
 #include "rgn/mod_RGN_UserFunction.h"
-#include "tests/rgn/fixtures.h"
+#include "tests/support/car_on_screen.h"
 #include "tests/support/monitors.h"
 #include "tests/support/native_window.h"
 #include "tests/support/settle.h"
@@ -86,18 +86,7 @@ std::string Text(const Rect& r)
            std::to_string(r.y);
 }
 
-bool Inside(int x, int y) { return fixtures::ShapeGrids.at(0)[static_cast<std::size_t>(y * 16 + x)] == '#'; }
-
-// The car picture, pixel for pixel, with its origin at (left, top) on the X screen.
-bool CarAt(int left, int top)
-{
-    const xtest::Shot shot = xtest::Grab(left, top, 15, CarHeight);
-    for (int y = 0; y < CarHeight; ++y)
-        for (int x = 0; x < 15; ++x)
-            if (Inside(x, y) && shot.At(left + x, top + y) != fixtures::CarColour(x, y))
-                return false;
-    return true;
-}
+using xtest::CarAt;
 
 // Nothing of the game in this rectangle of the X screen: only the desktop (or
 // a panel), or the rectangle is no longer on the screen at all.
@@ -235,6 +224,10 @@ INSTANTIATE_TEST_SUITE_P(Monitors, LayoutDeathTest, testing::Values(
              { { 1280, 0, 1920, 1080 }, 1080 } },
     Layout { "offset_primary_published", { Left800, Primary(Right1080) }, Rect { 0, 0, 3200, 1050 }, std::nullopt,
              { { 1280, 0, 1920, 1080 }, 1050 } },
+    // A manager's work area that leaves out a dock it does not know of (Window
+    // Maker beside tint2): the dock's strut still holds its rows.
+    Layout { "published_misses_dock", { Primary(Left800), Right1080 }, Rect { 0, 0, 3200, 1880 }, Rect { 0, 770, 1280, 30 },
+             { { 0, 0, 1280, 800 }, 770 } },
     // No primary: the first monitor, wherever it is.
     Layout { "first_monitor", { { "mid", { 1920, 1080, 1280, 800 } }, { "other", { 0, 0, 1920, 1080 } } },
              std::nullopt, std::nullopt, { { 1920, 1080, 1280, 800 }, 1880 } }),
@@ -390,7 +383,12 @@ const Change DockComes { "dock_comes", {}, { 1920, 1080 }, std::nullopt, { { 0, 
 const Change DockGoes { "dock_goes", {}, { 1920, 1080 }, Rect { 0, 1040, 1920, 40 }, { { 0, 0, 1920, 1080 }, 1040 },
                         [](std::unique_ptr<xtest::Dock>& dock) { dock.reset(); },
                         { { 0, 0, 1920, 1080 }, 1080 } };
-// The other monitor becomes the primary: the game goes over to it.
+// A panel that grows while it stays mapped: only its strut property tells.
+const Change DockGrows { "dock_grows", {}, { 1920, 1080 }, Rect { 0, 1040, 1920, 40 }, { { 0, 0, 1920, 1080 }, 1040 },
+                         [](std::unique_ptr<xtest::Dock>& dock) { dock->Reserve(Rect { 0, 1000, 1920, 80 }); },
+                         { { 0, 0, 1920, 1080 }, 1000 } };
+// The other monitor becomes the primary: the game goes over to it. With no
+// manager, RandR tells a client's new monitors only by a configure of the root.
 const Change PrimaryMoves { "primary_moves", { Primary(Left800), Right1080 }, { 3200, 1880 }, std::nullopt,
                             { { 0, 0, 1280, 800 }, 800 },
                             [](std::unique_ptr<xtest::Dock>&) { xtest::SetMonitors({ Left800, Primary(Right1080) }); },
@@ -399,7 +397,7 @@ const Change PrimaryMoves { "primary_moves", { Primary(Left800), Right1080 }, { 
 std::vector<Case> Cases()
 {
     std::vector<Case> out;
-    for (const Change& change : { Shrink, Grow, DockComes, DockGoes, PrimaryMoves })
+    for (const Change& change : { Shrink, Grow, DockComes, DockGoes, DockGrows, PrimaryMoves })
         for (Moment m : { Moment::Waiting, Moment::Rolling, Moment::Parked })
             out.push_back({ change, m });
     return out;

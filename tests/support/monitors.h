@@ -1,7 +1,8 @@
 // The X screen as several monitors, its resolution, and the panels on it, as
 // a player's desktop changes them: RandR's monitors and the output's mode
 // through xrandr, the manager's work area, and a dock of another client that
-// reserves a strut. X11 only.
+// reserves a strut. X11 only, but for the resolution, which a Windows test
+// changes from inside (monitors_win32.cpp).
 #pragma once
 
 #include "tests/support/screen.h"
@@ -23,7 +24,8 @@ struct Monitor {
 // The monitors a client set up are replaced by these (none: only the
 // output's own monitor is left); the output keeps its mode.
 void SetMonitors(const std::vector<Monitor>& monitors);
-// The output's resolution, and with it the X screen's size.
+// The output's resolution, and with it the X screen's size. On Windows the
+// primary display's, to a mode the server offers (with_x.sh --mode).
 void SetResolution(int width, int height);
 // _NET_WORKAREA as a manager publishes it, or gone (none runs).
 void SetPublishedWorkArea(const std::optional<Rect>& area);
@@ -35,6 +37,9 @@ class Dock {
 public:
     explicit Dock(const Rect& area);
     ~Dock();
+    // Grows or shrinks to `area`, its window and its strut, while it stays
+    // mapped (a panel that changes its size, an autohide panel).
+    void Reserve(const Rect& area);
     Dock(const Dock&) = delete;
     Dock& operator=(const Dock&) = delete;
 

@@ -105,9 +105,25 @@ void SetPublishedWorkArea(const std::optional<Rect>& area)
 
 struct Dock::Client {
     xcb_connection_t* connection;
+    xcb_window_t window;
+    int screenHeight;
 };
 
-Dock::Dock(const Rect& area) : m_client(new Client { xcb_connect(nullptr, nullptr) })
+namespace {
+
+// A bottom strut, counted from the X screen's bottom edge, over the dock's columns.
+void SetStrut(xcb_connection_t* c, xcb_window_t w, const Rect& area, int screenHeight)
+{
+    const auto bottom = static_cast<std::uint32_t>(screenHeight - area.y);
+    const std::uint32_t partial[12] = { 0, 0, 0, bottom, 0, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(area.x),
+                                        static_cast<std::uint32_t>(area.x + area.width - 1) };
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, Intern(c, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12,
+                        partial);
+}
+
+} // namespace
+
+Dock::Dock(const Rect& area) : m_client(new Client { xcb_connect(nullptr, nullptr), 0, 0 })
 {
     xcb_connection_t* c = m_client->connection;
     if (xcb_connection_has_error(c))
@@ -115,9 +131,10 @@ Dock::Dock(const Rect& area) : m_client(new Client { xcb_connect(nullptr, nullpt
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> root(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, screen->root), nullptr));
-    const int screenHeight = root ? root->height : screen->height_in_pixels;
+    m_client->screenHeight = root ? root->height : screen->height_in_pixels;
 
     const xcb_window_t w = xcb_generate_id(c);
+    m_client->window = w;
     const std::uint32_t values[] = { 0x202020 };
     xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, static_cast<std::int16_t>(area.x),
                       static_cast<std::int16_t>(area.y), static_cast<std::uint16_t>(area.width),
@@ -125,13 +142,22 @@ Dock::Dock(const Rect& area) : m_client(new Client { xcb_connect(nullptr, nullpt
                       XCB_CW_BACK_PIXEL, values);
     const xcb_atom_t dock = Intern(c, "_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, Intern(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
-    // A bottom strut, counted from the X screen's bottom edge, over the dock's columns.
-    const auto bottom = static_cast<std::uint32_t>(screenHeight - area.y);
-    const std::uint32_t partial[12] = { 0, 0, 0, bottom, 0, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(area.x),
-                                        static_cast<std::uint32_t>(area.x + area.width - 1) };
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, Intern(c, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12,
-                        partial);
+    SetStrut(c, w, area, m_client->screenHeight);
     xcb_map_window(c, w);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+void Dock::Reserve(const Rect& area)
+{
+    xcb_connection_t* c = m_client->connection;
+    const std::uint32_t geometry[] = { static_cast<std::uint32_t>(area.x), static_cast<std::uint32_t>(area.y),
+                                       static_cast<std::uint32_t>(area.width),
+                                       static_cast<std::uint32_t>(area.height) };
+    xcb_configure_window(c, m_client->window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         geometry);
+    SetStrut(c, m_client->window, area, m_client->screenHeight);
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 

@@ -1,6 +1,6 @@
 # What the Windows suites use to see and drive the desktop from inside the
 # test program: the screen helpers on USER and GDI, the environment, the modal
-# driver, and the native window behind a handle. Included from windows.cmake.
+# driver, the resolution, and the native window behind a handle. Included from windows.cmake.
 find_package(Threads REQUIRED)
 
 # The other program whose window the foreground tests switch to; the support
@@ -10,6 +10,7 @@ target_link_options(foreign_window PRIVATE -municode)
 
 add_library(win_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/modal_driver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/monitors_win32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x_env.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screen_win32.cpp)
 target_include_directories(win_support PUBLIC ${PROJECT_SOURCE_DIR})

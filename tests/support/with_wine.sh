@@ -19,7 +19,7 @@ if [ -z "${RUVELKA_IN_X:-}" ]; then
     case "$1" in
       --wine-dir|--limit|--variant) shift 2 ;;
       --dpi) xargs+=("$1" "$2"); shift 2 ;;
-      --size|--workarea|--background|--wm) xargs+=("$1" "$2"); shift 2 ;;
+      --size|--workarea|--background|--wm|--mode) xargs+=("$1" "$2"); shift 2 ;;
       --) break ;;
       *) echo "with_wine: unknown option $1" >&2; exit 2 ;;
     esac

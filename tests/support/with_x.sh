@@ -2,13 +2,15 @@
 # Runs a command against a fresh Xvfb on a free display, then stops the server.
 #   with_x.sh [--size WxH] [--dpi N] [--workarea X,Y,W,H] [--background COLOUR [--wallpaper]]
 #             [--wm "MANAGER ARGS" [--no-ewmh]] [--compositor "PROGRAM ARGS"]
-#             [--server-args "XVFB ARGS"] [--monitor NAME] -- command...
+#             [--server-args "XVFB ARGS"] [--monitor NAME] [--mode WxH] -- command...
 # --no-ewmh: the manager publishes no EWMH check window (twm); it is ready
 # once it holds SubstructureRedirect on the root, as every manager does.
 # --monitor gives the screen's monitor that name (as XWayland names its outputs).
 # --wallpaper publishes the background as the root's pixmap (_XROOTPMAP_ID),
 # as a desktop's wallpaper setter does: a compositing manager paints that
 # under the windows, and black without it.
+# --mode offers the output one more resolution, named ruvelkaWxH, for a
+# program that changes the resolution itself (wine lists only the output's modes).
 # -noreset keeps root-window properties (Xft.dpi, _NET_WORKAREA) when the
 # last client leaves. A manager runs on a session bus of its own (some need
 # one for their settings); a manager that does not claim the screen, or a
@@ -24,6 +26,7 @@ ewmh=1
 compositor=
 server_args=
 monitor=
+mode=
 while [ $# -gt 0 ]; do
   case "$1" in
     --size) size=$2; shift 2 ;;
@@ -36,6 +39,7 @@ while [ $# -gt 0 ]; do
     --compositor) compositor=$2; shift 2 ;;
     --server-args) server_args=$2; shift 2 ;;
     --monitor) monitor=$2; shift 2 ;;
+    --mode) mode=$2; shift 2 ;;
     --) shift; break ;;
     *) break ;;
   esac
@@ -89,6 +93,12 @@ if [ -n "$dpi" ]; then
 fi
 if [ -n "$monitor" ]; then
   xrandr --setmonitor "$monitor" auto screen >/dev/null
+fi
+if [ -n "$mode" ]; then
+  # Timings mean nothing to a virtual output, only the size.
+  w=${mode%x*} h=${mode#*x}
+  xrandr --newmode "ruvelka$mode" 60 "$w" $((w + 8)) $((w + 16)) $((w + 24)) "$h" $((h + 1)) $((h + 2)) $((h + 3)) &&
+    xrandr --addmode screen "ruvelka$mode" || { echo "with_x: no mode $mode" >&2; exit 1; }
 fi
 if [ -n "$background" ]; then
   xsetroot -solid "$background"

@@ -1,0 +1,46 @@
+// The X server's screen, monitors and panels as they are now, reported for
+// the core's work-area rule (platform/core/work_area.h), and the events
+// after which they may be otherwise.
+#pragma once
+
+#include "platform/core/work_area.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+
+namespace forms::backend::x11 {
+
+// The root's size now, RandR's monitors (1.5; without them the screen is one),
+// the manager's _NET_WORKAREA and the struts of the mapped docks, on the
+// root or one level inside a manager's frame, in device pixels.
+core::DesktopReport ReadDesktop(xcb_connection_t* c, int factor);
+
+// Which events of the server may change what ReadDesktop reads, as they
+// reach a connection of the watch's own: the toolkit drops a configure of
+// the root from its queue when a configure of any window on the root follows
+// (a rolling car's), and RandR tells of a client's new monitors, and of
+// another primary, only by that configure.
+class ScreenEvents {
+public:
+    // Selects on `watch` what it needs on the root (adding to that
+    // connection's own selection there) and the property changes of the
+    // root's children, where a dock changes its strut. `ours` is the
+    // connection that makes the program's windows, which are never panels.
+    void Start(xcb_connection_t* watch, xcb_connection_t* ours);
+    // RandR's notices; a configure of the root; the manager's work area; a
+    // window mapped, unmapped or gone that is not ours; a strut changed. A
+    // window mapped on the root gets its property changes selected.
+    bool MayChange(const xcb_generic_event_t* event);
+
+private:
+    xcb_connection_t* m_watch { nullptr };
+    xcb_connection_t* m_ours { nullptr };
+    xcb_window_t m_root { XCB_WINDOW_NONE };
+    std::uint8_t m_randrEvents { 0 };
+    xcb_atom_t m_workArea { XCB_ATOM_NONE };
+    xcb_atom_t m_strut { XCB_ATOM_NONE };
+    xcb_atom_t m_strutPartial { XCB_ATOM_NONE };
+};
+
+} // namespace forms::backend::x11
