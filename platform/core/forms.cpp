@@ -341,6 +341,18 @@ void Unload(Form& form, UnloadMode mode)
     form.m_unloading = false;
 }
 
-void DoEvents() { backend::ProcessEvents(); }
+void DoEvents()
+{
+    backend::ProcessEvents();
+    const auto anyAwaits = [](core::ScreenClock::time_point now) {
+        bool any = false;
+        // Each one asked, so each forgets in time; a handler may destroy windows between rounds.
+        for (detail::LiveWindow* w : detail::Table().Windows())
+            any = w->Screen().Awaits(now, [w] { return w->Native().OnScreen(); }) || any;
+        return any;
+    };
+    if (core::WaitForScreen(core::ScreenClock::now, anyAwaits, backend::AwaitEvents))
+        backend::ProcessEvents(); // what the wait brought in, painted
+}
 
 } // namespace forms
