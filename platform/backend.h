@@ -4,7 +4,10 @@
 // are written once, in platform/core/, on top of this header; a backend
 // (platform/qt/, platform/win32/) implements it and decides nothing the
 // contracts of those two headers decide. Writing a third backend takes this
-// header and those two contracts.
+// header and those two contracts. Where a rule of the layer lives inside a
+// backend's own work, the core writes it once and the backend applies it:
+// how much of a shaped window the system holds (platform/core/native_extent.h)
+// and how the controls show over a drawing (platform/core/controls_overlay.h).
 //
 // Units. Every position, size and region here is in forms pixels (integers);
 // the backend shows each forms pixel as a square block of `factor` x `factor`
@@ -86,11 +89,11 @@ void RunEventLoop();
 // DoEvents: handles every pending event and what they cause (moves, shows,
 // paints), and the display has what was painted, then returns. DoEvents
 // then waits for the screen (platform/core/screen_wait.h): while a window
-// shown a moment ago is not on it yet, it calls AwaitEvents; after, this
-// once more.
+// shown a moment ago is not on it yet, it calls AwaitEvents.
 void ProcessEvents();
 // Waits a moment for the system's next events (as long as a look at the
-// screen, Window::OnScreen, is worth), then handles every pending one.
+// screen, Window::OnScreen, is worth), then handles every pending one and
+// what they cause, as ProcessEvents does: the wait may end after any call.
 void AwaitEvents();
 
 // --- Text and pictures ----------------------------------------------------------
@@ -224,8 +227,8 @@ struct WindowDesign {
 
 // What the screen shows of a window's drawing, as the system can tell.
 enum class ScreenSight {
-    // On the screen (or will be once ProcessEvents has run: the system has
-    // exposed it), or nothing of it is to show (hidden, an empty shape).
+    // On the screen (the system has exposed it, and the events handled
+    // have painted it), or nothing of it is to show (hidden, an empty shape).
     Shows,
     // The screen's own pixels show it, read apart from what the window
     // asked of the system: they may be read before that is done.

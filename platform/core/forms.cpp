@@ -351,8 +351,7 @@ void DoEvents()
             any = w->Screen().Awaits(now, [w] { return w->Native().OnScreen(); }) || any;
         return any;
     };
-    if (core::WaitForScreen(core::ScreenClock::now, anyAwaits, backend::AwaitEvents))
-        backend::ProcessEvents(); // what the wait brought in, painted
+    core::WaitForScreen(core::ScreenClock::now, anyAwaits, backend::AwaitEvents);
 }
 
 } // namespace forms

@@ -37,9 +37,12 @@ void ProcessEvents()
 void AwaitEvents()
 {
     // Expose events reach the toolkit through its reader thread: a moment
-    // for them, then what came. A look at the screen costs nothing here.
+    // for them (a look at the screen costs nothing here), then a round that
+    // handles what came, and one that paints what it exposed, with the
+    // server's answer after: the wait may end with this call.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ProcessRound();
+    ProcessRound();
 }
 
 } // namespace forms::backend

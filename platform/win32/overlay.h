@@ -1,6 +1,6 @@
-// What a window shows: its drawing, with the graphical controls (images,
-// lines, labels, in the order added) and a picture box's border over it,
-// composed in forms pixels on a bitmap of the overlay's own (as large as the
+// What a window shows: its drawing, with the graphical controls and a
+// picture box's border over it (platform/core/controls_overlay.h), composed
+// in forms pixels on a bitmap of the overlay's own (as large as the
 // largest part painted at once), then enlarged by the whole factor without
 // smoothing onto the window.
 #pragma once
