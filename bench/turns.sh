@@ -1,4 +1,5 @@
-# Sourced by the whole-process scripts: the turns they play, and the table of their figures.
+# Sourced by the whole-process scripts: the turns they play, the table of
+# their figures, and the process of a program under wine.
 
 # Where to let go of the car (pixels) so that it parks as close as it can at
 # or left of `target`: the game's own rules at 15 twips per pixel, positions
@@ -41,5 +42,17 @@ size_table() { # results size...
     printf '%-52s' "$key"
     for size in "$@"; do printf '%24s' "$(grep -m1 "^$key=" "$results/$size" | cut -d= -f2-)"; done
     echo
+  done
+}
+
+# The process that runs a Windows program under wine: wine's loader with the
+# program's name, in this run's prefix.
+program_pid() { # program
+  local p
+  for p in $(pgrep -f "$(basename "$1")"); do
+    if grep -qzx "WINEPREFIX=$WINEPREFIX" /proc/"$p"/environ 2>/dev/null && [ -r /proc/"$p"/status ]; then
+      echo "$p"
+      return
+    fi
   done
 }

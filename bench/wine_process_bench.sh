@@ -47,16 +47,6 @@ memory() { # label pid
   report "shared memory, $1 (kB)" "$shmem"
   report "private memory (both), $1 (kB)" $((anon + shmem))
 }
-# The process that runs the program: wine's loader with the program's name.
-program_pid() {
-  local p
-  for p in $(pgrep -f "$(basename "$1")"); do
-    if grep -qzx "WINEPREFIX=$WINEPREFIX" /proc/"$p"/environ 2>/dev/null && [ -r /proc/"$p"/status ]; then
-      echo "$p"
-      return
-    fi
-  done
-}
 
 for program in "$minimal" "$game"; do
   name=$(basename "$program" .exe)

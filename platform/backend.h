@@ -4,7 +4,10 @@
 // are written once, in platform/core/, on top of this header; a backend
 // (platform/qt/, platform/win32/) implements it and decides nothing the
 // contracts of those two headers decide. Writing a third backend takes this
-// header and those two contracts.
+// header and those two contracts. Where a rule of the layer lives inside a
+// backend's own work, the core writes it once and the backend applies it:
+// how much of a shaped window the system holds (platform/core/native_extent.h)
+// and how the controls show over a drawing (platform/core/controls_overlay.h).
 //
 // Units. Every position, size and region here is in forms pixels (integers);
 // the backend shows each forms pixel as a square block of `factor` x `factor`
@@ -83,11 +86,15 @@ void WatchCloseRequests();
 // the program (the layer then ends it).
 void RunEventLoop();
 
-// DoEvents: handles every pending event and what they cause, then returns;
-// when it returns, every shown window with something to show has been
-// painted and the display has the pixels, unless it takes more than a
-// quarter of a second to expose them.
+// DoEvents: handles every pending event and what they cause (moves, shows,
+// paints), and the display has what was painted, then returns. DoEvents
+// then waits for the screen (platform/core/screen_wait.h): while a window
+// shown a moment ago is not on it yet, it calls AwaitEvents.
 void ProcessEvents();
+// Waits a moment for the system's next events (as long as a look at the
+// screen, Window::OnScreen, is worth), then handles every pending one and
+// what they cause, as ProcessEvents does: the wait may end after any call.
+void AwaitEvents();
 
 // --- Text and pictures ----------------------------------------------------------
 
@@ -182,6 +189,10 @@ public:
     // The user or the system asked to close this window (its close box,
     // Alt+F4, the manager's close): the layer decides, and destroys it or not.
     virtual void CloseRequested() = 0;
+    // A top-level window was shown (or raised, or activated, where the
+    // system may then show it anew) and the screen may not show it for a
+    // moment: DoEvents waits for it.
+    virtual void Shown() = 0;
 
 protected:
     ~WindowEvents() = default;
@@ -212,6 +223,19 @@ struct WindowDesign {
     Colour backColor { 0x00F0F0F0 };
     Picture icon;
     std::optional<MouseIcon> cursor;
+};
+
+// What the screen shows of a window's drawing, as the system can tell.
+enum class ScreenSight {
+    // On the screen (the system has exposed it, and the events handled
+    // have painted it), or nothing of it is to show (hidden, an empty shape).
+    Shows,
+    // The screen's own pixels show it, read apart from what the window
+    // asked of the system: they may be read before that is done.
+    Seen,
+    // Not on the screen yet; told by the screen's pixels: or another
+    // window is over it.
+    NotYet,
 };
 
 // What SetWindowPos asks of a window, its flags decoded.
@@ -250,6 +274,9 @@ public:
     virtual void Place(const Placement& placement) = 0;
 
     virtual bool IsShown() const = 0;
+    // What the screen shows of it, for DoEvents' wait; asked only of a
+    // window shown a moment ago (WindowEvents::Shown).
+    virtual ScreenSight OnScreen() = 0;
     // `activate`: it takes the foreground too (a window with a caption,
     // shown by Form.Show); otherwise it shows without taking the keyboard.
     virtual void Show(bool activate) = 0;

@@ -473,7 +473,9 @@ std::vector<Form*> Forms();
 
 void Unload(Form& form, UnloadMode mode = UnloadMode::FormCode);
 
-// Processes pending events once.
+// Processes pending events once; when it returns, every window shown a
+// moment ago with something to show is on the screen with what it has
+// painted, unless that takes more than a quarter of a second.
 void DoEvents();
 
 // Ends the process at once with status 0; no further event runs.

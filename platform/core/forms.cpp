@@ -351,6 +351,17 @@ void Unload(Form& form, UnloadMode mode)
     form.m_unloading = false;
 }
 
-void DoEvents() { backend::ProcessEvents(); }
+void DoEvents()
+{
+    backend::ProcessEvents();
+    const auto anyAwaits = [](core::ScreenClock::time_point now) {
+        bool any = false;
+        // Each one asked, so each forgets in time; a handler may destroy windows between rounds.
+        for (detail::LiveWindow* w : detail::Table().Windows())
+            any = w->Screen().Awaits(now, [w] { return w->Native().OnScreen(); }) || any;
+        return any;
+    };
+    core::WaitForScreen(core::ScreenClock::now, anyAwaits, backend::AwaitEvents);
+}
 
 } // namespace forms

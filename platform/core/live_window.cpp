@@ -48,4 +48,6 @@ void LiveWindow::CloseRequested()
         RequestUnload(*m_form, UnloadMode::FormControlMenu);
 }
 
+void LiveWindow::Shown() { m_screen.Shown(core::ScreenClock::now()); }
+
 } // namespace forms::detail

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/core/handles.h"
+#include "platform/core/screen_wait.h"
 #include "platform/forms.h"
 
 #include <memory>
@@ -36,10 +37,14 @@ public:
     // backend::WindowEvents
     void Pressed(int button, int shift, float x, float y) override;
     void CloseRequested() override;
+    void Shown() override;
+
+    core::ScreenWatch& Screen() { return m_screen; }
 
 private:
     DrawingWindow& m_owner;
     Form* m_form;
+    core::ScreenWatch m_screen; // before the system's window, which may tell of a show as it is made
     std::unique_ptr<backend::Window> m_native;
     HandleTable::WindowHandles m_handles;
 };

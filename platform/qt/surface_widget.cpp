@@ -3,6 +3,7 @@
 // close requests, Return key and resizes it hands to its window.
 #include "platform/qt/surface_widget.h"
 
+#include "platform/qt/convert.h"
 #include "platform/qt/widget_window.h"
 
 #include <QCloseEvent>
@@ -12,9 +13,33 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace forms::backend {
+
+namespace {
+
+// The controls' painter (core/controls_overlay.h) on the widget's painter.
+struct ControlsPainter {
+    QPainter& p;
+
+    void DrawImage(Point at, const QImage& image) { p.drawImage(QPointF(at.x, at.y), image); }
+    void FillRect(const Rect& area, Colour colour) { p.fillRect(QRectF(ToQRect(area)), ToQColor(colour)); }
+    void DrawLine(Point from, Point to, Colour colour, int width)
+    {
+        QPen pen(ToQColor(colour));
+        pen.setWidth(width);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
+    }
+    void DrawLabel(const Rect& where, const QImage& text) { p.drawImage(QPointF(where.x, where.y), text); }
+    void DrawBorder(Size client, Colour colour)
+    {
+        p.setPen(ToQColor(colour));
+        p.drawRect(QRect(QPoint(), ToQSize(client)).adjusted(0, 0, -1, -1));
+    }
+};
+
+} // namespace
 
 SurfaceWidget::SurfaceWidget(WidgetWindow& window, QWidget* parent, Qt::WindowFlags flags, bool translucent)
     : QWidget(parent, flags), m_window(&window)
@@ -32,7 +57,12 @@ bool SurfaceWidget::event(QEvent* event)
     // A window is made when first shown, and anew when the toolkit replaces it.
     if (m_window && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) && isWindow())
         m_window->NativeWindowMade();
-    return QWidget::event(event);
+    const bool shown = event->type() == QEvent::Show && isWindow();
+    const bool handled = QWidget::event(event);
+    // Mapped by the server when it gets to it: DoEvents waits for that.
+    if (shown && m_window)
+        m_window->Events().Shown();
+    return handled;
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event)
@@ -62,30 +92,8 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
         return;
     p.setClipRegion(visible);
     m_window->Image().ShowOn(p);
-    for (const Image& img : m_images)
-        p.drawImage(img.at, img.image);
-    for (const Line& line : m_lines) {
-        // A straight line covers whole pixels: its row (column) and, for a
-        // wider pen, the ones below (right of) it, ends included.
-        if (line.from.y() == line.to.y() || line.from.x() == line.to.x()) {
-            const QPointF a(std::min(line.from.x(), line.to.x()), std::min(line.from.y(), line.to.y()));
-            const QPointF b(std::max(line.from.x(), line.to.x()), std::max(line.from.y(), line.to.y()));
-            const bool across = line.from.y() == line.to.y();
-            p.fillRect(QRectF(a, b + (across ? QPointF(1, line.width) : QPointF(line.width, 1))), line.colour);
-            continue;
-        }
-        QPen pen(line.colour);
-        pen.setWidth(line.width);
-        pen.setCapStyle(Qt::FlatCap);
-        p.setPen(pen);
-        p.drawLine(line.from, line.to);
-    }
-    for (const Image& text : m_texts)
-        p.drawImage(text.at, text.image);
-    if (m_border) {
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawRect(QRect(QPoint(), m_window->ClientQSize()).adjusted(0, 0, -1, -1));
-    }
+    ControlsPainter painter { p };
+    m_controls.PaintOver(painter, FromQSize(m_window->ClientQSize()));
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event)

@@ -3,12 +3,13 @@
 // passes presses and close requests on to the window's events.
 #pragma once
 
+#include "platform/core/controls_overlay.h"
+
 #include <QImage>
 #include <QPointF>
 #include <QWidget>
 
 #include <optional>
-#include <vector>
 
 class QPushButton;
 
@@ -25,13 +26,10 @@ public:
     // and passes nothing on.
     void Detach() { m_window = nullptr; }
 
-    // Graphical controls, in forms pixels, painted over the drawing in this order.
-    void AddImage(QPointF at, QImage image) { m_images.push_back({ at, std::move(image) }); }
-    void AddLine(QPointF from, QPointF to, QColor colour, int width) { m_lines.push_back({ from, to, colour, width }); }
-    // A label's text, drawn in forms pixels, over the lines.
-    void AddText(QPointF at, QImage image) { m_texts.push_back({ at, std::move(image) }); }
-    // A one-pixel grey border over everything (a picture box's).
-    void SetBorder(bool on) { m_border = on; }
+    // Graphical controls, in forms pixels, shown over the drawing; a label
+    // as its text drawn in forms pixels.
+    using Controls = core::ControlsOverlay<QImage, QImage>;
+    Controls& Overlay() { return m_controls; }
     // The button that Return presses.
     void SetDefaultButton(QPushButton* button) { m_defaultButton = button; }
     // Where in the native window the last press landed.
@@ -46,21 +44,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Line {
-        QPointF from, to;
-        QColor colour;
-        int width;
-    };
-    struct Image {
-        QPointF at;
-        QImage image;
-    };
-
     WidgetWindow* m_window; // null once the window is being torn down
-    std::vector<Image> m_images;
-    std::vector<Line> m_lines;
-    std::vector<Image> m_texts;
-    bool m_border { false };
+    Controls m_controls;
     QPushButton* m_defaultButton { nullptr };
     std::optional<QPoint> m_pressOffset;
 };

@@ -3,6 +3,7 @@
 // controls and the move loop, each as the widget calls that make it.
 #include "platform/qt/widget_window.h"
 
+#include "platform/core/native_extent.h"
 #include "platform/qt/centre_frame.h"
 #include "platform/qt/come_back.h"
 #include "platform/qt/convert.h"
@@ -17,6 +18,7 @@
 #include <QEventLoop>
 #include <QPainter>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -158,6 +160,16 @@ void WidgetWindow::Place(const Placement& placement)
 
 bool WidgetWindow::IsShown() const { return m_showWhenSeen || (m_widget && m_widget->isVisible()); }
 
+ScreenSight WidgetWindow::OnScreen()
+{
+    const QWidget* widget = m_widget;
+    if (!widget || !widget->isWindow() || !widget->isVisible() || !ShapeShowsAnything())
+        return ScreenSight::Shows;
+    // Exposed: the server has mapped it, and the next round paints it.
+    const QWindow* window = widget->windowHandle();
+    return window && window->isExposed() ? ScreenSight::Shows : ScreenSight::NotYet;
+}
+
 void WidgetWindow::Show(bool activate)
 {
     (void)activate; // a shown window with a caption takes the keyboard from its manager
@@ -260,10 +272,8 @@ void WidgetWindow::SetShape(const Region* shape)
 
 bool WidgetWindow::MayCut() const
 {
-    // Controls are placed in the window's own coordinates, so a window with
-    // any keeps its whole size; a frame would be the window manager's to cut.
-    return m_isForm && m_widget->isWindow() && (m_widget->windowFlags() & Qt::FramelessWindowHint) &&
-           !m_widget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return core::MayCutToShape(m_isForm && m_widget->isWindow(), !(m_widget->windowFlags() & Qt::FramelessWindowHint),
+                               m_widget->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) != nullptr);
 }
 
 bool WidgetWindow::ShapeShowsAnything() const
@@ -279,11 +289,9 @@ void WidgetWindow::ApplyShape()
     const QSize size = ClientQSize();
     m_cut.reset();
     if (m_shape && MayCut()) {
-        // Only where it saves something: a window its shape mostly fills
-        // (the car, a balloon) keeps its own size and place on the server.
         const QRect box = m_shape->intersected(QRect(QPoint(), size)).boundingRect();
-        if (2LL * box.width() * box.height() < 1LL * size.width() * size.height())
-            m_cut = box.isEmpty() ? QRect(0, 0, 1, 1) : box; // nothing to see: one pixel, masked away
+        if (const std::optional<Rect> cut = core::NativeExtent(FromQSize(size), FromQRect(box)))
+            m_cut = ToQRect(*cut);
     }
     m_size = size;
     const QRect native = m_cut.value_or(QRect(QPoint(), size));
@@ -327,7 +335,7 @@ void WidgetWindow::SetBorder(bool on)
 {
     if (!m_widget)
         return;
-    m_widget->SetBorder(on);
+    m_widget->Overlay().SetBorder(on);
     m_widget->update();
 }
 
@@ -335,7 +343,7 @@ void WidgetWindow::AddImage(Point at, const Picture& picture)
 {
     if (!m_widget)
         return;
-    m_widget->AddImage(QPointF(ToQPoint(at)), ImageOf(picture));
+    m_widget->Overlay().AddImage(at, ImageOf(picture));
     m_widget->update();
 }
 
@@ -343,7 +351,7 @@ void WidgetWindow::AddLine(Point from, Point to, Colour colour, int width)
 {
     if (!m_widget)
         return;
-    m_widget->AddLine(QPointF(ToQPoint(from)), QPointF(ToQPoint(to)), ToQColor(colour), width);
+    m_widget->Overlay().AddLine(from, to, colour, width);
     m_widget->update();
 }
 
@@ -362,7 +370,7 @@ void WidgetWindow::AddLabel(const Rect& where, const std::string& text, const Fo
         p.setPen(Qt::black);
         p.drawText(QRect(QPoint(), image.size()), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
     }
-    m_widget->AddText(QPointF(ToQPoint(Point { where.x, where.y })), std::move(image));
+    m_widget->Overlay().AddLabel(where, std::move(image));
     m_widget->update();
 }
 

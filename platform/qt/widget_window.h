@@ -86,6 +86,7 @@ public:
     void Resize(Size frame) override;
     void Place(const Placement& placement) override;
     bool IsShown() const override;
+    ScreenSight OnScreen() override; // exposed by the server
     void Show(bool activate) override;
     void Hide() override;
     void RunModal() override;

@@ -24,15 +24,6 @@ void Pump()
     }
 }
 
-// A top-level window shown a moment ago that the screen does not show yet.
-bool AnyAwaitsDisplay()
-{
-    bool any = false;
-    for (SystemWindow* w : SystemWindow::TopLevel())
-        any = w->AwaitsDisplay() || any; // each one asked, so each forgets in time
-    return any;
-}
-
 } // namespace
 
 void Dispatch(::MSG& msg)
@@ -82,16 +73,13 @@ void ProcessEvents()
             ::RedrawWindow(w->Native(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::GdiFlush();
     Pump();
-    // A window manager maps a window just shown when it gets to it; what was
-    // painted before shows once the system has handled that map. Wait for
-    // it, a little, handling events, rather than leave the window blank
-    // while the caller blocks; a handler that shows windows again and again
-    // does not make the wait longer.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    while (std::chrono::steady_clock::now() < deadline && AnyAwaitsDisplay()) {
-        ::MsgWaitForMultipleObjectsEx(0, nullptr, 5, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        Pump();
-    }
+}
+
+void AwaitEvents()
+{
+    // A look reads the screen: a few milliseconds between looks.
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, 5, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    Pump();
 }
 
 } // namespace forms::backend

@@ -10,6 +10,60 @@
 
 namespace forms::backend {
 
+namespace {
+
+// The controls' painter (core/controls_overlay.h) on the composing bitmap.
+struct ControlsPainter {
+    ::HDC out;
+
+    void DrawImage(Point at, const Picture& picture)
+    {
+        const Bitmap& bitmap = Pictures::BitmapOf(picture);
+        const ::BLENDFUNCTION blend { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+        ::GdiAlphaBlend(out, at.x, at.y, bitmap.Width(), bitmap.Height(), bitmap.Dc(), 0, 0, bitmap.Width(),
+                        bitmap.Height(), blend);
+    }
+    void FillRect(const Rect& area, Colour colour)
+    {
+        FillColour(out, ::RECT { area.x, area.y, area.Right(), area.Bottom() }, colour);
+    }
+    void DrawLine(Point from, Point to, Colour colour, int width)
+    {
+        ::HPEN pen = ::CreatePen(PS_SOLID, width, colour);
+        if (!pen) {
+            ReportFailure("CreatePen");
+            return;
+        }
+        const ::HGDIOBJ old = ::SelectObject(out, pen);
+        ::MoveToEx(out, from.x, from.y, nullptr);
+        ::LineTo(out, to.x, to.y);
+        ::SelectObject(out, old);
+        ::DeleteObject(pen);
+    }
+    template <class Label>
+    void DrawLabel(const Rect& where, const Label& label)
+    {
+        ::SetBkMode(out, TRANSPARENT);
+        ::SetTextColor(out, 0x000000);
+        const ::HGDIOBJ old = ::SelectObject(out, Fonts::Of(label.font));
+        ::RECT r { where.x, where.y, where.Right(), where.Bottom() };
+        const std::wstring text = Wide(label.text);
+        ::DrawTextW(out, text.c_str(), static_cast<int>(text.size()), &r, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+        ::SelectObject(out, old);
+    }
+    void DrawBorder(Size client, Colour colour)
+    {
+        const ::HGDIOBJ oldBrush = ::SelectObject(out, ::GetStockObject(NULL_BRUSH));
+        const ::HGDIOBJ oldPen = ::SelectObject(out, ::GetStockObject(DC_PEN));
+        ::SetDCPenColor(out, colour);
+        ::Rectangle(out, 0, 0, client.width, client.height);
+        ::SelectObject(out, oldPen);
+        ::SelectObject(out, oldBrush);
+    }
+};
+
+} // namespace
+
 void Overlay::Paint(::HWND window, const DibSurface& drawing, Point origin)
 {
     ::PAINTSTRUCT ps;
@@ -37,7 +91,8 @@ void Overlay::Paint(::HWND window, const DibSurface& drawing, Point origin)
     ::SetViewportOrgEx(out, -area.left, -area.top, nullptr);
     ::IntersectClipRect(out, area.left, area.top, area.right, area.bottom);
     drawing.CopyTo(out, area);
-    Compose(out, width, height);
+    ControlsPainter painter { out };
+    m_controls.PaintOver(painter, Size { width, height });
     ::GdiFlush();
     ::RestoreDC(out, saved);
 
@@ -49,52 +104,6 @@ void Overlay::Paint(::HWND window, const DibSurface& drawing, Point origin)
     else
         ::StretchBlt(dc, x * f, y * f, w * f, h * f, out, 0, 0, w, h, win32::SRCCOPY);
     ::EndPaint(window, &ps);
-}
-
-void Overlay::Compose(::HDC out, int width, int height) const
-{
-    for (const ImageAt& image : m_images) {
-        const Bitmap& bitmap = Pictures::BitmapOf(image.picture);
-        const ::BLENDFUNCTION blend { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
-        ::GdiAlphaBlend(out, image.at.x, image.at.y, bitmap.Width(), bitmap.Height(), bitmap.Dc(), 0, 0, bitmap.Width(),
-                        bitmap.Height(), blend);
-    }
-    for (const Line& line : m_lines) {
-        if (line.from.y == line.to.y || line.from.x == line.to.x) {
-            // A straight line covers whole pixels: its row (column) and, for a
-            // wider pen, the ones below (right of) it, ends included.
-            const bool across = line.from.y == line.to.y;
-            const int left = std::min(line.from.x, line.to.x), top = std::min(line.from.y, line.to.y);
-            const ::RECT r { left, top, std::max(line.from.x, line.to.x) + (across ? 1 : line.width),
-                             std::max(line.from.y, line.to.y) + (across ? line.width : 1) };
-            FillColour(out, r, line.colour);
-        } else if (::HPEN pen = ::CreatePen(PS_SOLID, line.width, line.colour)) {
-            const ::HGDIOBJ old = ::SelectObject(out, pen);
-            ::MoveToEx(out, line.from.x, line.from.y, nullptr);
-            ::LineTo(out, line.to.x, line.to.y);
-            ::SelectObject(out, old);
-            ::DeleteObject(pen);
-        } else {
-            ReportFailure("CreatePen");
-        }
-    }
-    for (const LabelAt& label : m_labels) {
-        ::SetBkMode(out, TRANSPARENT);
-        ::SetTextColor(out, 0x000000);
-        const ::HGDIOBJ old = ::SelectObject(out, Fonts::Of(label.font));
-        ::RECT r { label.where.x, label.where.y, label.where.Right(), label.where.Bottom() };
-        const std::wstring text = Wide(label.text);
-        ::DrawTextW(out, text.c_str(), static_cast<int>(text.size()), &r, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-        ::SelectObject(out, old);
-    }
-    if (m_border) {
-        const ::HGDIOBJ oldBrush = ::SelectObject(out, ::GetStockObject(NULL_BRUSH));
-        const ::HGDIOBJ oldPen = ::SelectObject(out, ::GetStockObject(DC_PEN));
-        ::SetDCPenColor(out, 0x808080);
-        ::Rectangle(out, 0, 0, width, height);
-        ::SelectObject(out, oldPen);
-        ::SelectObject(out, oldBrush);
-    }
 }
 
 } // namespace forms::backend

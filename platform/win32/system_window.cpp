@@ -2,6 +2,7 @@
 // showing and stacking, the modal loop and the controls over the drawing.
 #include "platform/win32/system_window.h"
 
+#include "platform/core/native_extent.h"
 #include "platform/win32/event_loop.h"
 #include "platform/win32/move_loop.h"
 #include "platform/win32/on_screen.h"
@@ -192,26 +193,11 @@ void SystemWindow::Place(const Placement& p)
         AwaitDisplay();
 }
 
-bool SystemWindow::AwaitsDisplay()
+backend::ScreenSight SystemWindow::OnScreen()
 {
-    if (!m_shownAt)
-        return false;
-    using namespace std::chrono;
-    const auto now = steady_clock::now();
-    if (now - *m_shownAt > milliseconds(250) || !::IsWindowVisible(m_native)) {
-        m_shownAt.reset();
-        return false;
-    }
-    // Seen twice, a moment apart: the screen is read on a connection of
-    // its own, which may be answered before what the system asked of the
-    // window just before has been done.
-    if (!ShowsOnScreen(m_native))
-        m_seenAt.reset();
-    else if (!m_seenAt)
-        m_seenAt = now;
-    else if (now - *m_seenAt >= milliseconds(20))
-        m_shownAt.reset();
-    return m_shownAt.has_value();
+    if (!::IsWindowVisible(m_native))
+        return ScreenSight::Shows;
+    return ShowsOnScreen(m_native) ? ScreenSight::Seen : ScreenSight::NotYet;
 }
 
 bool SystemWindow::IsShown() const { return ::IsWindowVisible(m_native) != 0; }
@@ -287,9 +273,8 @@ void SystemWindow::SetShape(const Region* shape)
 
 bool SystemWindow::MayCut() const
 {
-    // Controls are placed in the window's own coordinates, and a frame is
-    // the system's (or a window manager's) to draw whole.
-    return !IsChild() && !(::GetWindowLongW(m_native, GWL_STYLE) & WS_CAPTION) && !::GetWindow(m_native, GW_CHILD);
+    return core::MayCutToShape(!IsChild(), (::GetWindowLongW(m_native, GWL_STYLE) & WS_CAPTION) != 0,
+                               ::GetWindow(m_native, GW_CHILD) != nullptr);
 }
 
 void SystemWindow::ApplyShape()
@@ -297,8 +282,6 @@ void SystemWindow::ApplyShape()
     const Rect whole = Frame();
     std::optional<Rect> cut;
     if (m_shape && MayCut()) {
-        // Only where it saves something: a window its shape mostly fills
-        // (the car, a balloon) keeps its own size and place.
         ::RECT box {};
         bool known = false; // without it, no cut: better whole than cut wrong
         if (::HRGN inside = ::CreateRectRgn(0, 0, whole.width, whole.height)) {
@@ -306,10 +289,9 @@ void SystemWindow::ApplyShape()
             ::GetRgnBox(inside, &box);
             ::DeleteObject(inside);
         }
-        const long long shown = 1LL * (box.right - box.left) * (box.bottom - box.top);
-        if (known && 2 * shown < 1LL * whole.width * whole.height)
-            cut = ::IsRectEmpty(&box) ? Rect { 0, 0, 1, 1 } // nothing to see: one pixel, cut away
-                                      : Rect { box.left, box.top, box.right - box.left, box.bottom - box.top };
+        if (known)
+            cut = core::NativeExtent(Size { whole.width, whole.height },
+                                     Rect { box.left, box.top, box.right - box.left, box.bottom - box.top });
     }
     const bool wasCut = m_cut.has_value();
     m_cut = cut;

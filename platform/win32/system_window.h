@@ -14,7 +14,6 @@
 #include "platform/win32/overlay.h"
 #include "platform/win32/dib_surface.h"
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,18 +49,10 @@ public:
         m_inTaskbar = inTaskbar;
     }
     bool PressDefault() const { return m_buttons.PressDefault(); }
-    // Shown a moment ago, and the screen does not show it yet: a window
-    // manager has still to map it. False once it shows, or when it has not
-    // after a quarter of a second (it may lie under another program's).
-    bool AwaitsDisplay();
     // It may not show for a moment: shown, raised, or activated (wine hands
     // a window that takes the foreground to the window manager, which maps
     // it anew, and may map it anew when it is raised).
-    void AwaitDisplay()
-    {
-        m_shownAt = std::chrono::steady_clock::now();
-        m_seenAt.reset();
-    }
+    void AwaitDisplay() { m_events.Shown(); }
 
     // backend::Window on the system's calls; every position and size is
     // the factor times the layer's.
@@ -72,6 +63,7 @@ public:
     void Resize(Size frame) override;        // SetWindowPos of the whole window, then the drawing follows
     void Place(const Placement& placement) override; // one SetWindowPos, flags from the placement
     bool IsShown() const override;           // IsWindowVisible
+    ScreenSight OnScreen() override;         // the screen's pixels against the window's own
     void Show(bool activate) override;       // SW_SHOW, or SW_SHOWNA without the foreground
     void Hide() override;                    // SW_HIDE
     void RunModal() override;                // the other top-level windows disabled, a pump of our own
@@ -114,10 +106,6 @@ private:
     ::HCURSOR m_cursor { nullptr };
     WindowKind m_kind { WindowKind::Sizable };
     bool m_inTaskbar { true };
-    // When it was last shown, until the screen shows it; and since when the
-    // screen has shown it.
-    std::optional<std::chrono::steady_clock::time_point> m_shownAt;
-    std::optional<std::chrono::steady_clock::time_point> m_seenAt;
     // Set while a modal loop runs on this window: it ends when cleared.
     bool* m_modalRunning { nullptr };
     // Set while any loop of this window runs: told when the window goes.
