@@ -54,7 +54,8 @@ public:
     // A window of ours right under the locker's window `cover`.
     static void PutUnder(xcb_connection_t* c, xcb_window_t w, xcb_window_t cover);
 
-    // Whether `w` is a child of the root, from the stack kept: no round trip.
+    // Whether `w` is a child of the root: from the stack while it is kept
+    // (no round trip), else asked.
     bool OnRoot(xcb_connection_t* c, xcb_window_t w) { return m_stack.OnRoot(c, w); }
 
 private:

@@ -29,7 +29,11 @@ const std::vector<RootStack::Window>& RootStack::Windows(xcb_connection_t* c)
 
 bool RootStack::OnRoot(xcb_connection_t* c, xcb_window_t w)
 {
-    Windows(c);
+    if (!m_kept) {
+        const std::vector<xcb_window_t> kids = Children(c, m_root);
+        return std::find(kids.begin(), kids.end(), w) != kids.end();
+    }
+    Settle(c);
     return Find(w) != m_stack.end();
 }
 
