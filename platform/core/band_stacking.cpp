@@ -42,6 +42,7 @@ BandStacking::Decision BandStacking::Decide(const Report& r)
         return d;
     if (!r.force)
         m_lastCheck = r.now;
+    m_lastLook = r.now;
     m_monitor = r.monitor;
     const std::vector<Window>& stack = r.stack;
     // Where a window lies; one just made whose news has not come back yet is on top.
@@ -134,6 +135,19 @@ BandStacking::Decision BandStacking::Decide(const Report& r)
         }
         return d;
     }
+}
+
+BandStacking::Follow BandStacking::FollowAll(const Offered& offered, TimePoint now) const
+{
+    // Without a manager a compositor leaves no other news of a window mapped
+    // over the band.
+    if (offered.compositor && !offered.manager)
+        return { true, std::nullopt };
+    // A busy band asks often: the stack kept costs no round trip at each check,
+    // and a window of ours raised next is not taken for one that came over it.
+    if (m_lastLook && now < *m_lastLook + Busy)
+        return { true, *m_lastLook + Busy };
+    return {};
 }
 
 bool BandStacking::Matters(const Window& before, const Window& after, bool restacked) const

@@ -17,6 +17,11 @@
 //   pause is over.
 // It asks for no more than a few checks a second: a burst of news is one
 // check, and a check comes no sooner than MinGap after the last.
+//
+// A waiting band hears of no window but those that come over it: following
+// every window of the screen (the root's structure, on X11) would wake the
+// game at every move of another program's window. It follows them only while
+// it is busy, and where nothing else would tell it of a window put over it.
 #pragma once
 
 #include "platform/backend.h"
@@ -36,6 +41,8 @@ public:
     using Id = GiveWay::Id; // the system's id of a top-level window; 0 is none
 
     static constexpr std::chrono::milliseconds MinGap { 250 };
+    // How long after a check the band counts as busy.
+    static constexpr std::chrono::seconds Busy { 1 };
 
     // A top-level window as the system stacks it.
     struct Window {
@@ -80,6 +87,29 @@ public:
         std::optional<TimePoint> checkAt;
     };
 
+    // What the system offers to hear of a window put over the band, besides
+    // following every window.
+    struct Offered {
+        // A window manager runs: it says when it maps or raises a window.
+        bool manager { false };
+        // A compositor draws the screen: windows are redirected, and the
+        // band's are never told that something came over them.
+        bool compositor { false };
+    };
+
+    // Whether every window of the screen is followed now (the stack kept from
+    // their news rather than asked for at each check), and when to ask again.
+    struct Follow {
+        bool all { false };
+        std::optional<TimePoint> until; // the backend's quiet timer, for it
+    };
+    Follow FollowAll(const Offered& offered, TimePoint now) const;
+
+    // A window of the band was told it is covered, or is no longer: whether
+    // that may change what the band does (something came over it, or a
+    // locker it lay under went).
+    bool VisibilityMatters(bool covered) const { return covered || m_cover != 0; }
+
     // What to do now. An unforced check is the one that was due.
     Decision Decide(const Report& report);
 
@@ -111,6 +141,7 @@ private:
     Id m_cover { 0 };
     backend::Rect m_monitor; // as last reported
     TimePoint m_lastCheck {};
+    std::optional<TimePoint> m_lastLook; // the last check, forced or not, with a band shown
     std::optional<TimePoint> m_due; // of the check asked for
 };
 

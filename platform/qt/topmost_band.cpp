@@ -4,7 +4,8 @@
 // events (nothing polls): the band's stacking is decided in the core
 // (core::BandStacking), told what the server shows (BandServer) and carried
 // out there; here are only the toolkit's sides of it: which widgets are in
-// the band and which dialogs above it, and the timer of the next check.
+// the band and which dialogs above it, the timer of the next check, and the
+// timer after which a quiet band stops following every window.
 #include "platform/qt/x11.h"
 #include "platform/qt/x11_util.h"
 #include "platform/x11/band_server.h"
@@ -40,6 +41,8 @@ public:
         m_watching = true;
         m_root = Root(c);
         m_server.Start(c, m_root);
+        m_offered = m_server.Offers(c);
+        Follow(c);
         qApp->installNativeEventFilter(this);
     }
 
@@ -64,7 +67,11 @@ public:
         xcb_connection_t* c = Connection();
         if (!c || !InBand(widget))
             return;
-        if (m_stacking.CheckDue()) {
+        const auto id = static_cast<xcb_window_t>(widget.winId());
+        m_server.WatchCovering(c, id);
+        // Where not every window is followed, the locker seen last may have
+        // gone unheard of: looked for again.
+        if (m_stacking.CheckDue() || (m_stacking.Cover() != XCB_NONE && !m_following)) {
             // What the server did since is not known yet: a locker may just
             // have come up.
             if (m_timer)
@@ -72,7 +79,7 @@ public:
             Restack(false);
         }
         if (const xcb_window_t cover = m_stacking.Cover())
-            BandServer::PutUnder(c, static_cast<xcb_window_t>(widget.winId()), cover);
+            BandServer::PutUnder(c, id, cover);
     }
 
     // The band's order applied again, as the calls left it.
@@ -98,6 +105,16 @@ public:
         const BandServer::Heard heard = m_server.Handle(Connection(), event);
         if (heard.lock)
             Schedule(); // a saver or locker came or went
+        // Something came over the band, or the locker over it went; a manager
+        // raised or mapped a window (under a compositor the band is never
+        // told it was covered).
+        if ((heard.covered && IsBand(heard.covered->first) && m_stacking.VisibilityMatters(heard.covered->second)) ||
+            heard.managerRestacked)
+            Schedule();
+        if (heard.offersChanged) {
+            m_offered = m_server.Offers(Connection());
+            Follow(Connection());
+        }
         switch (event->response_type & 0x7F) {
         case XCB_UNMAP_NOTIFY: {
             // A locker, or a window the band gave way to, went: back on top.
@@ -221,11 +238,40 @@ private:
         if (decision.checkAt)
             StartTimer(*decision.checkAt, report.now);
         m_server.CarryOut(c, decision);
+        Follow(c);
+    }
+
+    // Every window followed, or only those coming over the band, as the
+    // band's stacking says for now; asked again when it says.
+    void Follow(xcb_connection_t* c)
+    {
+        const Clock::time_point now = Clock::now();
+        const core::BandStacking::Follow follow = m_stacking.FollowAll(m_offered, now);
+        m_server.FollowAll(c, follow.all);
+        m_following = follow.all;
+        if (!follow.until)
+            return;
+        if (!m_quiet) {
+            m_quiet = new QTimer(qApp);
+            m_quiet->setSingleShot(true);
+            QObject::connect(m_quiet, &QTimer::timeout, qApp, [this] {
+                if (xcb_connection_t* c = Connection()) {
+                    // A compositor may have come or gone meanwhile.
+                    m_offered = m_server.Offers(c);
+                    Follow(c);
+                }
+            });
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*follow.until - now);
+        m_quiet->start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
     }
 
     bool m_watching { false };
     xcb_window_t m_root { XCB_NONE };
     QPointer<QTimer> m_timer; // the application's: gone with it
+    QPointer<QTimer> m_quiet; // runs while a busy band follows every window
+    bool m_following { false };
+    core::BandStacking::Offered m_offered;
     core::BandStacking m_stacking;
     BandServer m_server;
     WidgetList m_band; // bottom to top

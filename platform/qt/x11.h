@@ -40,7 +40,7 @@ void ActivateWindow(std::uint32_t xid, bool inBand, bool managerActivates);
 // had it before.
 void HandBackKeyboard(std::uint32_t xid);
 // Whether a window is a child of the root, from the stack the band keeps
-// (no round trip).
+// while it is busy (no round trip), else asked.
 bool OnRoot(std::uint32_t xid);
 // The topmost band: a window without a manager (override-redirect) joins it
 // on top; a dialog is kept above by its manager, and the band stays under it.

@@ -19,25 +19,6 @@ namespace forms::backend::x11 {
 
 namespace {
 
-// The screen the toolkit shows the windows on: DISPLAY's, as the connection's.
-int ScreenNumber()
-{
-    char* host = nullptr;
-    int display = 0, screen = 0;
-    if (!xcb_parse_display(nullptr, &host, &display, &screen))
-        return 0;
-    std::free(host);
-    return screen;
-}
-
-bool CompositorRuns(xcb_connection_t* c)
-{
-    const std::string selection = "_NET_WM_CM_S" + std::to_string(ScreenNumber());
-    Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, selection.c_str())), nullptr));
-    return owner && owner->owner != XCB_WINDOW_NONE;
-}
-
 bool HasArgbVisual(xcb_connection_t* c)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;

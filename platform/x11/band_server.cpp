@@ -11,12 +11,54 @@ void BandServer::Start(xcb_connection_t* c, xcb_window_t root)
     // Asked together: one round trip before the first window shows.
     const xcb_get_window_attributes_cookie_t rootAttrs = xcb_get_window_attributes(c, root);
     m_lock.Start(c, root);
+    Atoms(c, { "WM_STATE", "_NET_CLIENT_LIST_STACKING", "_NET_SUPPORTING_WM_CHECK" });
     m_wmState = Atom(c, "WM_STATE");
-    // Add to the toolkit's own selection on the root rather than replace it.
+    m_clientStacking = Atom(c, "_NET_CLIENT_LIST_STACKING");
+    m_managerCheck = Atom(c, "_NET_SUPPORTING_WM_CHECK");
     Reply<xcb_get_window_attributes_reply_t> attrs(xcb_get_window_attributes_reply(c, rootAttrs, nullptr));
-    const std::uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    m_stack.Start(c, root);
+    m_rootMask = attrs ? attrs->your_event_mask : 0;
+    m_stack.ReadEachTime(root);
+}
+
+core::BandStacking::Offered BandServer::Offers(xcb_connection_t* c)
+{
+    core::BandStacking::Offered offered;
+    const xcb_window_t check = ManagerCheck(c);
+    offered.manager = check != XCB_WINDOW_NONE;
+    offered.compositor = CompositorRuns(c);
+    if (check != m_checkWindow && check != XCB_WINDOW_NONE) {
+        // Only this client's selection on another's window: it tells of the manager's end.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_discard_reply(c, xcb_change_window_attributes_checked(c, check, XCB_CW_EVENT_MASK, &mask).sequence);
+        xcb_flush(c);
+    }
+    m_checkWindow = check;
+    return offered;
+}
+
+void BandServer::FollowAll(xcb_connection_t* c, bool all)
+{
+    if (all == m_stack.Kept())
+        return;
+    const std::uint32_t mask = m_rootMask | (all ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY : 0);
+    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
+    // Asked after the selection: every change after the answer is heard of.
+    if (all)
+        m_stack.Start(c, m_root);
+    else
+        m_stack.ReadEachTime(m_root);
+    xcb_flush(c);
+}
+
+void BandServer::WatchCovering(xcb_connection_t* c, xcb_window_t w)
+{
+    if (!m_watched.insert(w).second)
+        return;
+    // Added to the toolkit's own selection on its window rather than replacing it.
+    Reply<xcb_get_window_attributes_reply_t> attrs(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+    const std::uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_VISIBILITY_CHANGE;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
 }
 
@@ -43,7 +85,7 @@ BandServer::Heard BandServer::Handle(xcb_connection_t* c, const xcb_generic_even
     Heard heard;
     const std::uint8_t type = event->response_type & 0x7F;
     const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-    if (type == XCB_CONFIGURE_NOTIFY && configure->event == m_root && configure->window != m_root) {
+    if (type == XCB_CONFIGURE_NOTIFY && configure->event == m_root && configure->window != m_root && m_stack.Kept()) {
         // Only this window moves in the stack: the same place is the same order.
         const auto was = Where(m_stack.Windows(c), configure->window);
         m_stack.Handle(c, event);
@@ -56,8 +98,23 @@ BandServer::Heard BandServer::Handle(xcb_connection_t* c, const xcb_generic_even
     } else {
         m_stack.Handle(c, event);
     }
-    if (type == XCB_DESTROY_NOTIFY)
-        m_frames.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+    if (type == XCB_DESTROY_NOTIFY) {
+        const xcb_window_t w = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+        m_frames.erase(w);
+        m_watched.erase(w);
+        heard.offersChanged = w == m_checkWindow && w != XCB_WINDOW_NONE;
+    }
+    if (type == XCB_VISIBILITY_NOTIFY) {
+        const auto* e = reinterpret_cast<const xcb_visibility_notify_event_t*>(event);
+        heard.covered = std::pair { e->window, e->state != XCB_VISIBILITY_UNOBSCURED };
+    }
+    if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (e->window == m_root) {
+            heard.managerRestacked = e->atom == m_clientStacking;
+            heard.offersChanged = e->atom == m_managerCheck;
+        }
+    }
     heard.lock = m_lock.Handle(c, event);
     return heard;
 }

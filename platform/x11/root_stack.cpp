@@ -8,23 +8,39 @@ namespace forms::backend::x11 {
 void RootStack::Start(xcb_connection_t* c, xcb_window_t root)
 {
     m_root = root;
+    m_kept = true;
     m_asked = xcb_query_tree(c, root);
+}
+
+void RootStack::ReadEachTime(xcb_window_t root)
+{
+    m_root = root;
+    m_kept = false;
+    m_asked.reset();
 }
 
 const std::vector<RootStack::Window>& RootStack::Windows(xcb_connection_t* c)
 {
+    if (!m_kept)
+        m_asked = xcb_query_tree(c, m_root);
     Settle(c);
     return m_stack;
 }
 
 bool RootStack::OnRoot(xcb_connection_t* c, xcb_window_t w)
 {
+    if (!m_kept) {
+        const std::vector<xcb_window_t> kids = Children(c, m_root);
+        return std::find(kids.begin(), kids.end(), w) != kids.end();
+    }
     Settle(c);
     return Find(w) != m_stack.end();
 }
 
 void RootStack::Handle(xcb_connection_t* c, const xcb_generic_event_t* event)
 {
+    if (!m_kept)
+        return; // late news of a time it was kept: the next look reads it all
     switch (event->response_type & 0x7F) {
     case XCB_CREATE_NOTIFY:
     case XCB_DESTROY_NOTIFY:

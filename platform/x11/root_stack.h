@@ -1,6 +1,7 @@
 // The root window's children as the server stacks them, read once and then
 // kept from the root's structure events, so that the topmost band can look
-// at the stack as often as it likes without waiting for the server.
+// at the stack as often as it likes without waiting for the server; or,
+// while those events are not selected, read again at each look.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -29,6 +30,9 @@ public:
     // send this client its structure events (SubstructureNotify), so that
     // every change after the answer is heard of.
     void Start(xcb_connection_t* c, xcb_window_t root);
+    // Not kept, until Start again: the root sends no structure events.
+    void ReadEachTime(xcb_window_t root);
+    bool Kept() const { return m_kept; }
     // Bottom to top. The first call waits for the answer to Start.
     const std::vector<Window>& Windows(xcb_connection_t* c);
     // Whether `w` is a child of the root.
@@ -57,6 +61,7 @@ private:
     std::vector<Window> m_stack;
     std::uint32_t m_since { 0 };
     bool m_caughtUp { false }; // an event after `since` was seen: every later one is too
+    bool m_kept { true };
 };
 
 } // namespace forms::backend::x11

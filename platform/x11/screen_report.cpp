@@ -88,14 +88,6 @@ std::vector<core::Monitor> Monitors(xcb_connection_t* c, xcb_randr_get_monitors_
     return out;
 }
 
-// Another client's window may be gone by the time the request arrives: the
-// error is dropped, not left for the toolkit to print.
-void FollowProperties(xcb_connection_t* c, xcb_window_t w)
-{
-    const std::uint32_t properties = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_discard_reply(c, xcb_change_window_attributes_checked(c, w, XCB_CW_EVENT_MASK, &properties).sequence);
-}
-
 } // namespace
 
 core::DesktopReport ReadDesktop(xcb_connection_t* c, int factor)
@@ -134,17 +126,18 @@ void ScreenEvents::Start(xcb_connection_t* watch, xcb_connection_t* ours)
     xcb_connection_t* c = watch;
     m_root = Root(c);
     const xcb_get_window_attributes_cookie_t rootAttrs = xcb_get_window_attributes(c, m_root);
-    Atoms(c, { "_NET_WORKAREA", "_NET_WM_STRUT", "_NET_WM_STRUT_PARTIAL" });
+    Atoms(c, { "_NET_WORKAREA", "_NET_WM_STRUT", "_NET_WM_STRUT_PARTIAL", "_NET_CLIENT_LIST", "_NET_SUPPORTING_WM_CHECK" });
     m_workArea = Atom(c, "_NET_WORKAREA");
     m_strut = Atom(c, "_NET_WM_STRUT");
     m_strutPartial = Atom(c, "_NET_WM_STRUT_PARTIAL");
+    m_clientList = Atom(c, "_NET_CLIENT_LIST");
+    m_checkName = Atom(c, "_NET_SUPPORTING_WM_CHECK");
     Reply<xcb_get_window_attributes_reply_t> attrs(xcb_get_window_attributes_reply(c, rootAttrs, nullptr));
-    const std::uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                               XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
+    m_rootMask = attrs ? attrs->your_event_mask : 0;
     for (xcb_window_t w : Children(c, m_root))
         if (!MadeHere(m_ours, w))
-            FollowProperties(c, w);
+            FollowProperties(w);
+    Select();
     if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_randr_id); ext && ext->present) {
         m_randrEvents = ext->first_event;
         xcb_randr_select_input(c, m_root,
@@ -152,6 +145,33 @@ void ScreenEvents::Start(xcb_connection_t* watch, xcb_connection_t* ours)
                                    XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE | XCB_RANDR_NOTIFY_MASK_OUTPUT_PROPERTY);
     }
     xcb_flush(c);
+}
+
+void ScreenEvents::Select()
+{
+    xcb_connection_t* c = m_watch;
+    m_managerCheck = ManagerCheck(c);
+    // The root's own configure is another primary monitor; its properties
+    // the manager's work area, list and check.
+    std::uint32_t mask = m_rootMask | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (m_managerCheck == XCB_WINDOW_NONE)
+        mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
+    if (m_managerCheck != XCB_WINDOW_NONE) {
+        FollowProperties(m_managerCheck); // and its end
+        for (std::uint32_t w : Cardinals(c, m_root, m_clientList))
+            if (!MadeHere(m_ours, w))
+                FollowProperties(w);
+    }
+}
+
+// Another client's window may be gone by the time the request arrives: the
+// error is dropped, not left for the toolkit to print.
+void ScreenEvents::FollowProperties(xcb_window_t w)
+{
+    const std::uint32_t mask =
+        XCB_EVENT_MASK_PROPERTY_CHANGE | (w == m_managerCheck ? XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0);
+    xcb_discard_reply(m_watch, xcb_change_window_attributes_checked(m_watch, w, XCB_CW_EVENT_MASK, &mask).sequence);
 }
 
 bool ScreenEvents::MayChange(const xcb_generic_event_t* event)
@@ -169,22 +189,36 @@ bool ScreenEvents::MayChange(const xcb_generic_event_t* event)
     }
     case XCB_PROPERTY_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (e->window == m_root)
-            return e->atom == m_workArea;
-        return e->atom == m_strut || e->atom == m_strutPartial;
+        if (e->window != m_root)
+            return e->atom == m_strut || e->atom == m_strutPartial;
+        if (e->atom == m_clientList || e->atom == m_checkName) {
+            // A window mapped or gone under the manager, or the manager
+            // itself: the new ones' struts followed too.
+            Select();
+            xcb_flush(m_watch);
+            return true;
+        }
+        return e->atom == m_workArea;
     }
     case XCB_MAP_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
         if (e->event != m_root || e->window == m_root || MadeHere(m_ours, e->window))
             return false; // ours are never panels
-        FollowProperties(m_watch, e->window);
+        FollowProperties(e->window);
         xcb_flush(m_watch);
         return true;
     }
     case XCB_UNMAP_NOTIFY:
         return !MadeHere(m_ours, reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
-    case XCB_DESTROY_NOTIFY:
-        return !MadeHere(m_ours, reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+    case XCB_DESTROY_NOTIFY: {
+        const xcb_window_t w = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+        if (w == m_managerCheck && w != XCB_WINDOW_NONE) {
+            Select(); // the manager ended: every window followed again
+            xcb_flush(m_watch);
+            return true;
+        }
+        return !MadeHere(m_ours, w);
+    }
     default:
         return false;
     }

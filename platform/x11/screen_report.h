@@ -25,22 +25,35 @@ class ScreenEvents {
 public:
     // Selects on `watch` what it needs on the root (adding to that
     // connection's own selection there) and the property changes of the
-    // root's children, where a dock changes its strut. `ours` is the
-    // connection that makes the program's windows, which are never panels.
+    // windows that may be docks, where a dock changes its strut. `ours` is
+    // the connection that makes the program's windows, which are never
+    // panels. Every window of the root is followed only where no manager
+    // runs: a manager lists each window it maps (_NET_CLIENT_LIST) and
+    // publishes the work area, where nothing but the root's structure tells
+    // of a dock mapped without one.
     void Start(xcb_connection_t* watch, xcb_connection_t* ours);
-    // RandR's notices; a configure of the root; the manager's work area; a
-    // window mapped, unmapped or gone that is not ours; a strut changed. A
-    // window mapped on the root gets its property changes selected.
+    // RandR's notices; a configure of the root; the manager's work area, its
+    // list of clients, its coming or going; a window mapped, unmapped or gone
+    // that is not ours, where no manager runs; a strut changed. A window
+    // mapped or listed gets its property changes selected.
     bool MayChange(const xcb_generic_event_t* event);
 
 private:
+    // The root's selection and the windows followed, as a manager runs or not.
+    void Select();
+    void FollowProperties(xcb_window_t w);
+
     xcb_connection_t* m_watch { nullptr };
     xcb_connection_t* m_ours { nullptr };
     xcb_window_t m_root { XCB_WINDOW_NONE };
+    std::uint32_t m_rootMask { 0 }; // the watch connection's own selection on the root
+    xcb_window_t m_managerCheck { XCB_WINDOW_NONE };
     std::uint8_t m_randrEvents { 0 };
     xcb_atom_t m_workArea { XCB_ATOM_NONE };
     xcb_atom_t m_strut { XCB_ATOM_NONE };
     xcb_atom_t m_strutPartial { XCB_ATOM_NONE };
+    xcb_atom_t m_clientList { XCB_ATOM_NONE };
+    xcb_atom_t m_checkName { XCB_ATOM_NONE };
 };
 
 } // namespace forms::backend::x11

@@ -104,6 +104,38 @@ inline std::vector<xcb_window_t> Children(xcb_connection_t* c, xcb_window_t w)
     return std::vector<xcb_window_t>(kids, kids + xcb_query_tree_children_length(tree.get()));
 }
 
+// The window a running manager names on the root, which names itself too
+// (EWMH's check); none where no manager runs or a killed one left the name
+// behind. A gone window's error is dropped, not left for the toolkit to print.
+inline xcb_window_t ManagerCheck(xcb_connection_t* c)
+{
+    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    auto named = [&](xcb_window_t w) -> xcb_window_t {
+        xcb_generic_error_t* error = nullptr;
+        Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, check, XCB_ATOM_WINDOW, 0, 1), &error));
+        std::free(error);
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+            return XCB_WINDOW_NONE;
+        return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    };
+    const xcb_window_t w = named(Root(c));
+    return w != XCB_WINDOW_NONE && named(w) == w ? w : xcb_window_t { XCB_WINDOW_NONE };
+}
+
+// Whether a compositing manager draws DISPLAY's screen: one owns _NET_WM_CM_S<screen>.
+inline bool CompositorRuns(xcb_connection_t* c)
+{
+    char* host = nullptr;
+    int display = 0, screen = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen))
+        std::free(host);
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(screen);
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, selection.c_str())), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
 // The child of the root that holds `w` (its frame under a window manager).
 inline xcb_window_t TopLevel(xcb_connection_t* c, xcb_window_t w)
 {

@@ -335,3 +335,60 @@ TEST(BandStackingConfigure, OnlyWhatMayChangeTheBandIsNews)
 }
 
 } // namespace
+
+namespace {
+
+// Every window of the screen is followed only while the band is busy (a
+// second after a check), or where no other news of a window put over the
+// band can come: a compositor with no manager.
+TEST(BandStackingFollow, EveryWindowOnlyWhileBusyOrWithNoOtherNews)
+{
+    using Offered = BandStacking::Offered;
+    struct Row {
+        const char* name;
+        Offered offered;
+        std::optional<int> checkedAt; // ms; none: no check yet
+        int now;
+        bool all;
+        std::optional<int> until;
+    };
+    const Row rows[] = {
+        { "bare_server_waiting", { false, false }, std::nullopt, 5000, false, std::nullopt },
+        { "manager_waiting", { true, false }, 0, 5000, false, std::nullopt },
+        { "manager_and_compositor_waiting", { true, true }, 0, 5000, false, std::nullopt },
+        { "compositor_alone_waiting", { false, true }, 0, 5000, true, std::nullopt },
+        { "compositor_alone_before_any_check", { false, true }, std::nullopt, 0, true, std::nullopt },
+        { "just_checked", { true, false }, 1000, 1200, true, 2000 },
+        { "bare_server_just_checked", { false, false }, 1000, 1999, true, 2000 },
+        { "a_second_after", { true, false }, 1000, 2000, false, std::nullopt },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BandStacking stacking;
+        if (row.checkedAt)
+            stacking.Decide({ { Lane, Car, Balloon }, {}, Band, {}, Monitor, At(*row.checkedAt) });
+        const BandStacking::Follow f = stacking.FollowAll(row.offered, At(row.now));
+        EXPECT_EQ(f.all, row.all);
+        EXPECT_EQ(f.until, row.until ? std::optional(At(*row.until)) : std::nullopt);
+    }
+}
+
+TEST(BandStackingFollow, ACheckWithNoBandShownIsNoBusiness)
+{
+    BandStacking stacking;
+    stacking.Decide({ {}, {}, Band + Client(1), {}, Monitor, At(0) });
+    EXPECT_FALSE(stacking.FollowAll({ true, false }, At(10)).all);
+}
+
+// Being covered is news; being uncovered only where a locker was over the band.
+TEST(BandStackingFollow, UncoveredMattersOnlyUnderALocker)
+{
+    BandStacking stacking;
+    stacking.Decide({ { Lane, Car, Balloon }, {}, Band, {}, Monitor, At(0) });
+    EXPECT_TRUE(stacking.VisibilityMatters(true));
+    EXPECT_FALSE(stacking.VisibilityMatters(false));
+    stacking.Decide({ { Lane, Car, Balloon }, {}, Band + Unmanaged(30, Monitor), {}, Monitor, At(300) });
+    EXPECT_TRUE(stacking.VisibilityMatters(false)) << "the locker may have gone";
+}
+
+} // namespace
