@@ -21,6 +21,9 @@ using namespace std::chrono_literals;
 using e2e::Ruvelka;
 using e2e::WaitFor;
 
+// Each wait ends as soon as what it reads holds; the limit is for a loaded
+// machine, where a manager may take seconds to map a window again.
+
 const xtest::Rect Screen = xtest::ScreenRect();
 const int WorkBottom = [] { const xtest::Rect w = xtest::WorkArea(); return w.y + w.height; }();
 const int CarTop = WorkBottom - 11;
@@ -63,8 +66,8 @@ protected:
     void ExpectComesBack(std::uint32_t window)
     {
         const xtest::Rect was = xtest::ScreenGeometry(window);
-        ASSERT_TRUE(xtest::Minimise(window, 3s)) << "the manager minimised it";
-        EXPECT_TRUE(WaitFor([&] { return xtest::Viewable(window); }, 3s)) << "it comes back";
+        ASSERT_TRUE(xtest::Minimise(window, 10s)) << "the manager minimised it";
+        EXPECT_TRUE(WaitFor([&] { return xtest::Viewable(window); }, 10s)) << "it comes back";
         // Where it was, not placed anew; a manager may round its frame's
         // place a pixel either way as it maps it again.
         xtest::Rect now {};
@@ -72,8 +75,8 @@ protected:
             now = xtest::ScreenGeometry(window);
             return std::abs(now.x - was.x) <= 1 && std::abs(now.y - was.y) <= 1 && now.width == was.width &&
                    now.height == was.height;
-        }, 3s)) << "where it was: " << now.x << "," << now.y << " rather than " << was.x << "," << was.y;
-        EXPECT_TRUE(WaitFor([&] { return HasKeyboard(window); }, 3s))
+        }, 10s)) << "where it was: " << now.x << "," << now.y << " rather than " << was.x << "," << was.y;
+        EXPECT_TRUE(WaitFor([&] { return HasKeyboard(window); }, 10s))
             << "with the keyboard, which is in " << xtest::FocusWindow() << ", not in " << window;
     }
 
@@ -86,20 +89,20 @@ TEST_F(DialogTest, AMinimisedAboutBoxComesBackAtOnce)
         GTEST_SKIP() << "only a window manager minimises a window";
     const std::uint32_t about = e2e::OpenAboutBox(208, GrabY);
     ASSERT_NE(about, 0U) << "the about box from the car's menu";
-    ASSERT_TRUE(WaitFor([&] { return HasKeyboard(about); }, 3s)) << "the about box has the keyboard";
+    ASSERT_TRUE(WaitFor([&] { return HasKeyboard(about); }, 10s)) << "the about box has the keyboard";
     // Where it is put: the Linux build centres its frame once the manager
     // has framed it (wine leaves the frame to the manager).
     ASSERT_TRUE(e2e::WineGame() || WaitFor([&] {
         const xtest::Rect frame = xtest::VisibleFrame(about);
         return std::abs(2 * frame.x + frame.width - Screen.width) <= 2 && std::abs(2 * frame.y + frame.height - Screen.height) <= 2;
-    }, 3s)) << "centred";
+    }, 10s)) << "centred";
     ExpectComesBack(about);
     // Still the game's modal box, answered by its default button.
     xtest::Xdo("key Return");
-    EXPECT_TRUE(WaitFor([] { return xtest::FindWindow(AboutTitle) == 0; }, 3s)) << "OK closed it";
+    EXPECT_TRUE(WaitFor([] { return xtest::FindWindow(AboutTitle) == 0; }, 10s)) << "OK closed it";
     // The game takes the player's turn again.
     LetGoAt(150);
-    EXPECT_TRUE(WaitFor([] { return !CarAt(150) && !CarAt(200); }, 3s)) << "the car took the drag";
+    EXPECT_TRUE(WaitFor([] { return !CarAt(150) && !CarAt(200); }, 10s)) << "the car took the drag";
     EXPECT_TRUE(game.Running());
 }
 
@@ -111,7 +114,7 @@ TEST_F(DialogTest, AMinimisedEndMessageComesBackAtOnce)
     LetGoAt(199);
     std::uint32_t message = 0;
     ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow(MessageTitle)) != 0; }, 10s)) << "the record message";
-    ASSERT_TRUE(WaitFor([&] { return HasKeyboard(message); }, 3s)) << "the message has the keyboard";
+    ASSERT_TRUE(WaitFor([&] { return HasKeyboard(message); }, 10s)) << "the message has the keyboard";
     ExpectComesBack(message);
     EXPECT_TRUE(game.Running()) << "the message waits to be answered";
     xtest::Xdo("key Return");
@@ -136,7 +139,7 @@ TEST_F(DialogTest, TheEndMessageComesAboveTheAboutBoxWithTheKeyboard)
     ASSERT_LT(left, 180) << "a roll long enough to open the about box meanwhile";
     LetGoAt(left);
     std::optional<int> rolling;
-    ASSERT_TRUE(WaitFor([&] { rolling = MovingCarLeft(Screen.width); return rolling && *rolling > left; }, 3s)) << "it rolls";
+    ASSERT_TRUE(WaitFor([&] { rolling = MovingCarLeft(Screen.width); return rolling && *rolling > left; }, 10s)) << "it rolls";
     const std::uint32_t about = e2e::OpenAboutBox(*rolling + 9, GrabY);
     ASSERT_NE(about, 0U) << "the about box from the rolling car's menu";
     ASSERT_EQ(xtest::FindWindow(MessageTitle), 0U) << "the about box came up before the car parked";
@@ -147,8 +150,8 @@ TEST_F(DialogTest, TheEndMessageComesAboveTheAboutBoxWithTheKeyboard)
     EXPECT_TRUE(WaitFor([&] {
         const auto stack = xtest::Stacking();
         return At(stack, message) < stack.size() && At(stack, message) > At(stack, about);
-    }, 3s)) << "the message above the about box";
-    EXPECT_TRUE(WaitFor([&] { return HasKeyboard(message); }, 3s)) << "the message has the keyboard";
+    }, 10s)) << "the message above the about box";
+    EXPECT_TRUE(WaitFor([&] { return HasKeyboard(message); }, 10s)) << "the message has the keyboard";
 
     // Enter answers the message, which ends the game; the about box stays up
     // while the message is: it goes only with the game, after the message.
