@@ -4,11 +4,11 @@
 // the manager's frames, how the server cuts shaped windows, and the filter
 // of the server's configure echoes.
 // Defined in x11_qt.cpp, topmost_band.cpp, keyboard_hand_back.cpp,
-// delete_requests.cpp, x11_screen.cpp (on platform/x11/), x11_cutting.cpp and
-// configure_filter.cpp.
+// delete_requests.cpp, x11_screen.cpp, x11_cutting.cpp and configure_filter.cpp,
+// each on platform/x11/'s xcb code (x11_cutting.cpp on server_offers.h).
 #pragma once
 
-#include "platform/qt/cutting.h"
+#include "platform/x11/cutting.h"
 
 #include <QMargins>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "platform/qt/cutting.h"
+#include "platform/x11/cutting.h"
 
 #include <gtest/gtest.h>
 
