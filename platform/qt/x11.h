@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/x11/cutting.h"
+#include "platform/x11/display_probe.h"
 
 #include <QMargins>
 #include <QRect>
@@ -27,12 +28,7 @@ void DropConfigureEchoes();
 
 namespace x11 {
 
-// Whether the display named by DISPLAY answers, and its Xft.dpi if it has one.
-struct DisplayProbe {
-    bool reachable { false };
-    std::optional<double> dpi;
-};
-DisplayProbe ProbeDisplay();
+// ProbeDisplay(): platform/x11/display_probe.h.
 std::uint32_t ActiveWindow();        // 0 when none
 void Activate(std::uint32_t xid);
 void ActivateWindow(std::uint32_t xid, bool inBand, bool managerActivates);
