@@ -5,7 +5,9 @@
 // of the server's configure echoes.
 // Defined in x11_qt.cpp, topmost_band.cpp, keyboard_hand_back.cpp,
 // delete_requests.cpp, x11_screen.cpp, x11_cutting.cpp and configure_filter.cpp,
-// each on platform/x11/'s xcb code (x11_cutting.cpp on server_offers.h).
+// the toolkit's side of platform/x11/'s xcb code: manager_hints.h,
+// display_probe.h, band_server.h, keyboard_hand_back.h, delete_window.h,
+// screen_report.h and server_offers.h.
 #pragma once
 
 #include "platform/x11/cutting.h"
