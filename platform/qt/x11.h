@@ -7,7 +7,7 @@
 // delete_requests.cpp, x11_screen.cpp, x11_cutting.cpp and configure_filter.cpp,
 // the toolkit's side of platform/x11/'s xcb code: manager_hints.h,
 // display_probe.h, band_server.h, keyboard_hand_back.h, delete_window.h,
-// screen_report.h and server_offers.h.
+// screen_report.h, server_offers.h and configure_echoes.h.
 #pragma once
 
 #include "platform/x11/cutting.h"
