@@ -3,9 +3,12 @@
 // toolkit's own handling.
 #include "platform/qt/x11.h"
 #include "platform/qt/x11_util.h"
+#include "platform/x11/delete_window.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+
+#include <optional>
 
 namespace forms::backend::x11 {
 
@@ -14,8 +17,7 @@ namespace {
 class DeleteRequests final : public QAbstractNativeEventFilter {
 public:
     explicit DeleteRequests(xcb_connection_t* c)
-        : m_protocols(Atom(c, "WM_PROTOCOLS"))
-        , m_deleteWindow(Atom(c, "WM_DELETE_WINDOW"))
+        : m_protocol(c)
     {
     }
 
@@ -23,14 +25,12 @@ public:
     {
         if (type != "xcb_generic_event_t")
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
-            return false;
-        const auto& e = *reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (e.type != m_protocols || e.format != 32 || e.data.data32[0] != m_deleteWindow)
+        const std::optional<xcb_window_t> asked =
+            m_protocol.AskedToClose(static_cast<const xcb_generic_event_t*>(message));
+        if (!asked)
             return false;
         for (WidgetWindow* w : WidgetWindow::Live()) {
-            if (w->IsForm() && w->Widget() && NativeId(*w->Widget()) == e.window) {
+            if (w->IsForm() && w->Widget() && NativeId(*w->Widget()) == *asked) {
                 // The layer decides, whatever modal loop runs; the window may go inside.
                 w->Events().CloseRequested();
                 return true;
@@ -40,8 +40,7 @@ public:
     }
 
 private:
-    xcb_atom_t m_protocols;
-    xcb_atom_t m_deleteWindow;
+    DeleteWindowProtocol m_protocol;
 };
 
 } // namespace

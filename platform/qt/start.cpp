@@ -73,7 +73,7 @@ bool Start(int argc, char** argv, int factor)
         std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
         return false;
     }
-    const cutting::Decision cut = cutting::Decide(x11::DescribeServer());
+    const cutting::CutDecision cut = cutting::Decide(x11::DescribeServer());
     if (cut.refusal) {
         RefuseToStart(*cut.refusal);
         return false;

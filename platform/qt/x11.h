@@ -4,11 +4,14 @@
 // the manager's frames, how the server cuts shaped windows, and the filter
 // of the server's configure echoes.
 // Defined in x11_qt.cpp, topmost_band.cpp, keyboard_hand_back.cpp,
-// delete_requests.cpp, x11_screen.cpp (on platform/x11/), x11_cutting.cpp and
-// configure_filter.cpp.
+// delete_requests.cpp, x11_screen.cpp, x11_cutting.cpp and configure_filter.cpp,
+// the toolkit's side of platform/x11/'s xcb code: manager_hints.h,
+// display_probe.h, band_server.h, keyboard_hand_back.h, delete_window.h,
+// screen_report.h, server_offers.h and configure_echoes.h.
 #pragma once
 
-#include "platform/qt/cutting.h"
+#include "platform/x11/cutting.h"
+#include "platform/x11/display_probe.h"
 
 #include <QMargins>
 #include <QRect>
@@ -27,12 +30,7 @@ void DropConfigureEchoes();
 
 namespace x11 {
 
-// Whether the display named by DISPLAY answers, and its Xft.dpi if it has one.
-struct DisplayProbe {
-    bool reachable { false };
-    std::optional<double> dpi;
-};
-DisplayProbe ProbeDisplay();
+// ProbeDisplay(): platform/x11/display_probe.h.
 std::uint32_t ActiveWindow();        // 0 when none
 void Activate(std::uint32_t xid);
 void ActivateWindow(std::uint32_t xid, bool inBand, bool managerActivates);

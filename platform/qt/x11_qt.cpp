@@ -1,62 +1,20 @@
-// The few X11 conventions the toolkit does not cover: the resource DPI before
-// the toolkit starts, the active window of any client, the manager and its
-// frames. The band and the keyboard are x11_desktop.cpp's, the screen and the
-// work area x11_screen.cpp's.
+// The few X11 conventions the toolkit does not cover, in the toolkit's
+// pixels: the active window of any client, the manager and its frames (the
+// xcb side is platform/x11/manager_hints.h). The band and the keyboard are
+// topmost_band.cpp's and keyboard_hand_back.cpp's, the screen and the work
+// area x11_screen.cpp's.
 #include "platform/qt/x11.h"
 #include "platform/qt/x11_util.h"
+#include "platform/x11/manager_hints.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 namespace forms::backend::x11 {
-
-namespace {
-
-// Whether a window manager offers _NET_ACTIVE_WINDOW (EWMH).
-bool ManagerHasActiveWindow(xcb_connection_t* c)
-{
-    const std::vector<std::uint32_t> atoms = Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTED"));
-    return std::find(atoms.begin(), atoms.end(), Atom(c, "_NET_ACTIVE_WINDOW")) != atoms.end();
-}
-
-
-} // namespace
-
-DisplayProbe ProbeDisplay()
-{
-    DisplayProbe probe;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (!c || xcb_connection_has_error(c)) {
-        if (c)
-            xcb_disconnect(c);
-        return probe;
-    }
-    probe.reachable = true;
-    std::optional<double>& dpi = probe.dpi;
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, Root(c), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 20), nullptr));
-    if (reply) {
-        const std::string resources(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                                    static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-        std::size_t at = resources.find("Xft.dpi:");
-        if (at != std::string::npos && (at == 0 || resources[at - 1] == '\n')) {
-            const double value = std::strtod(resources.c_str() + at + 8, nullptr);
-            if (value > 0)
-                dpi = value;
-        }
-    }
-    xcb_disconnect(c);
-    return probe;
-}
 
 std::uint32_t ActiveWindow()
 {
@@ -68,10 +26,8 @@ std::uint32_t ActiveWindow()
     // The band takes the keyboard without the manager, which never hears of it.
     if (InBand(top))
         return top;
-    if (ManagerHasActiveWindow(c)) {
-        const std::vector<std::uint32_t> active = Cardinals(c, Root(c), Atom(c, "_NET_ACTIVE_WINDOW"));
-        return active.empty() ? 0 : active[0];
-    }
+    if (ManagerHasActiveWindow(c))
+        return ManagerActiveWindow(c);
     return top;
 }
 
@@ -82,16 +38,10 @@ void Activate(std::uint32_t xid)
     }
 }
 
-// Any manager, EWMH or not (twm): the one client that may redirect the
-// root's children.
 bool ManagerRuns()
 {
     xcb_connection_t* c = Connection();
-    if (!c)
-        return false;
-    Reply<xcb_get_window_attributes_reply_t> a(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Root(c)), nullptr));
-    return a && (a->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+    return c && ManagerRuns(c);
 }
 
 std::optional<QRect> VisibleFrame(QWidget& window)
@@ -100,26 +50,10 @@ std::optional<QRect> VisibleFrame(QWidget& window)
     const xcb_window_t id = c ? NativeId(window) : xcb_window_t { XCB_WINDOW_NONE };
     if (id == XCB_WINDOW_NONE)
         return std::nullopt;
-    const xcb_window_t frame = TopLevel(c, id);
-    if (frame == id || frame == XCB_NONE)
-        return std::nullopt; // not (yet) framed
-    QRect device;
-    const std::vector<std::uint32_t> e = Cardinals(c, id, Atom(c, "_NET_FRAME_EXTENTS"));
-    if (e.size() >= 4) {
-        Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, id, Root(c), 0, 0), nullptr));
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
-        if (!at || !g)
-            return std::nullopt;
-        device = QRect(at->dst_x, at->dst_y, g->width, g->height)
-                     .marginsAdded(QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                                            static_cast<int>(e[3])));
-    } else {
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
-        if (!g)
-            return std::nullopt;
-        device = QRect(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
-    }
+    const std::optional<Rect> frame = FrameOnRoot(c, id);
+    if (!frame)
+        return std::nullopt;
+    const QRect device(frame->x, frame->y, frame->width, frame->height);
     // The toolkit's pixels start at the monitor's corner, which they share
     // with the server's; the frame is on the game's monitor.
     const double ratio = std::max(1.0, qApp->devicePixelRatio());
@@ -134,25 +68,15 @@ QMargins FrameExtents(QWidget& window)
     xcb_connection_t* c = Connection();
     if (!c)
         return {};
-    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const std::vector<std::uint32_t> supported = Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTED"));
-    if (std::find(supported.begin(), supported.end(), request) == supported.end())
-        return {};
+    if (!ManagerTellsFrameExtents(c))
+        return {}; // and the window is not made for nothing
     const auto id = static_cast<xcb_window_t>(window.winId()); // the window exists from here, unmapped
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-    AskManager(c, id, request);
-    xcb_flush(c);
-    // The manager answers by setting the property; a short, bounded wait.
-    for (int i = 0; i < 50; ++i) {
-        const std::vector<std::uint32_t> e = Cardinals(c, id, extents);
-        if (e.size() >= 4) {
-            const double ratio = std::max(1.0, qApp->devicePixelRatio());
-            auto px = [&](std::uint32_t v) { return static_cast<int>(std::lround(v / ratio)); };
-            return QMargins(px(e[0]), px(e[2]), px(e[1]), px(e[3]));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
-    }
-    return {};
+    const std::optional<std::array<std::uint32_t, 4>> e = RequestFrameExtents(c, id);
+    if (!e)
+        return {};
+    const double ratio = std::max(1.0, qApp->devicePixelRatio());
+    auto px = [&](std::uint32_t v) { return static_cast<int>(std::lround(v / ratio)); };
+    return QMargins(px((*e)[0]), px((*e)[2]), px((*e)[1]), px((*e)[3]));
 }
 
 void Sync()

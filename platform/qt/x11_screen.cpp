@@ -42,11 +42,11 @@ ScreenLayout InToolkitPixels(const core::GameScreen& g)
              QRect(g.work.x, g.work.y, g.work.width, g.work.height).translated(origin) };
 }
 
-class ScreenWatch final : public QAbstractNativeEventFilter {
+class ScreenLayoutWatch final : public QAbstractNativeEventFilter {
 public:
-    static ScreenWatch& Instance()
+    static ScreenLayoutWatch& Instance()
     {
-        static ScreenWatch* watch = new ScreenWatch; // lives as long as the process
+        static ScreenLayoutWatch* watch = new ScreenLayoutWatch; // lives as long as the process
         return *watch;
     }
 
@@ -160,11 +160,11 @@ private:
 
 } // namespace
 
-ScreenLayout Screen() { return ScreenWatch::Instance().Current(); }
+ScreenLayout Screen() { return ScreenLayoutWatch::Instance().Current(); }
 
-QRect PrimaryMonitorDevice() { return ScreenWatch::Instance().MonitorDevice(); }
+QRect PrimaryMonitorDevice() { return ScreenLayoutWatch::Instance().MonitorDevice(); }
 
-void ForgetWorkArea() { ScreenWatch::Instance().MayHaveChanged(); }
+void ForgetWorkArea() { ScreenLayoutWatch::Instance().MayHaveChanged(); }
 
 namespace {
 

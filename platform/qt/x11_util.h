@@ -1,6 +1,6 @@
 // Small helpers shared by the backend's X11 files that need the toolkit: its
-// connection, and our windows among its widgets (the rest is xcb's alone,
-// platform/x11/xcb_util.h).
+// connection, and our windows among its widgets. The rest is xcb's alone:
+// platform/x11/xcb_util.h for the helpers, a file of platform/x11/ for each job.
 #pragma once
 
 #include "platform/qt/widget_window.h"

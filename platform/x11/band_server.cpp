@@ -1,4 +1,5 @@
 #include "platform/x11/band_server.h"
+#include "platform/x11/server_offers.h"
 #include "platform/x11/xcb_util.h"
 
 #include <algorithm>

@@ -123,19 +123,6 @@ inline xcb_window_t ManagerCheck(xcb_connection_t* c)
     return w != XCB_WINDOW_NONE && named(w) == w ? w : xcb_window_t { XCB_WINDOW_NONE };
 }
 
-// Whether a compositing manager draws DISPLAY's screen: one owns _NET_WM_CM_S<screen>.
-inline bool CompositorRuns(xcb_connection_t* c)
-{
-    char* host = nullptr;
-    int display = 0, screen = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screen))
-        std::free(host);
-    const std::string selection = "_NET_WM_CM_S" + std::to_string(screen);
-    Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, selection.c_str())), nullptr));
-    return owner && owner->owner != XCB_WINDOW_NONE;
-}
-
 // The child of the root that holds `w` (its frame under a window manager).
 inline xcb_window_t TopLevel(xcb_connection_t* c, xcb_window_t w)
 {

@@ -1,4 +1,4 @@
-#include "platform/qt/cutting.h"
+#include "platform/x11/cutting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ class CuttingTest : public testing::TestWithParam<ServerCase> {};
 
 TEST_P(CuttingTest, CutsTheWayTheServerCanShow)
 {
-    const cutting::Decision d = cutting::Decide(GetParam().server);
+    const cutting::CutDecision d = cutting::Decide(GetParam().server);
     if (!GetParam().refusalNames) {
         EXPECT_FALSE(d.refusal) << *d.refusal;
         EXPECT_EQ(d.cut, GetParam().cut);

@@ -38,13 +38,13 @@ enum class Cut {
     ShapeAndAlpha, // both at once
 };
 
-struct Decision {
+struct CutDecision {
     Cut cut { Cut::Shape };
     // The one line telling the user why the game cannot show itself here.
     std::optional<std::string> refusal;
 };
 
-inline Decision Decide(const Server& server)
+inline CutDecision Decide(const Server& server)
 {
     if (IsXWayland(server)) {
         if (server.argbVisual)
