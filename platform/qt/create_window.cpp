@@ -20,7 +20,7 @@ Qt::WindowFlags FlagsOf(const WindowDesign& design)
     switch (design.kind) {
     case WindowKind::Band:
         // No manager's window at all: placed exactly, never framed, listed
-        // or left behind on another workspace (see x11_desktop.cpp).
+        // or left behind on another workspace (see topmost_band.cpp).
         return Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     case WindowKind::Borderless:
         return Qt::Window | Qt::FramelessWindowHint;
