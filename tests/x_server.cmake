@@ -1,5 +1,5 @@
 # The X server a suite runs on, in the words of tests/support/with_x.sh:
-# SIZE (1280x800 unless given), DPI (Xft.dpi), WM (a window manager program;
+# SIZE (1280x800 unless given), DPI (Xft.dpi), WM (a window manager program; COMPOSITOR a compositing program beside it, over a wallpaper;
 # NO_EWMH where it publishes no EWMH check window, as twm),
 # WORKAREA (30 pixels short of the bottom), PANEL (a work area that many
 # pixels short of it), BACKGROUND (the root's colour), MODE (one more
@@ -9,7 +9,7 @@
 # RUVELKA_WORKAREA_BOTTOM, the work area's bottom row, where one is set). Which tests run where is decided by the suite's sources and by the
 # tests themselves, never by name patterns.
 function(x_server prefix)
-  cmake_parse_arguments(ARG "WORKAREA;NO_EWMH" "SIZE;DPI;WM;BACKGROUND;PANEL;MODE" "" ${ARGN})
+  cmake_parse_arguments(ARG "WORKAREA;NO_EWMH" "SIZE;DPI;WM;BACKGROUND;PANEL;MODE;COMPOSITOR" "" ${ARGN})
   set(dpi 96)
   set(wm none)
   set(size 1280x800)
@@ -43,6 +43,10 @@ function(x_server prefix)
   endif()
   if(ARG_MODE)
     list(APPEND args --mode ${ARG_MODE})
+  endif()
+  if(ARG_COMPOSITOR)
+    # Drawing the screen: the desktop is a wallpaper, as compositors paint it.
+    list(APPEND args --compositor ${ARG_COMPOSITOR} --wallpaper)
   endif()
   set(${prefix}_ARGS ${args} PARENT_SCOPE)
   set(${prefix}_DPI ${dpi} PARENT_SCOPE)

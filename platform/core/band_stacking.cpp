@@ -141,13 +141,18 @@ BandStacking::Follow BandStacking::FollowAll(const Offered& offered, TimePoint n
 {
     // Without a manager a compositor leaves no other news of a window mapped
     // over the band.
-    if (offered.compositor && !offered.manager)
-        return { true, std::nullopt };
+    if (NoOtherNews(offered))
+        return m_busyRoot.Following() ? Follow { true, std::nullopt } : Follow { false, m_busyRoot.Next() };
     // A busy band asks often: the stack kept costs no round trip at each check,
     // and a window of ours raised next is not taken for one that came over it.
     if (m_lastLook && now < *m_lastLook + Busy)
         return { true, *m_lastLook + Busy };
     return {};
+}
+
+bool BandStacking::MovedAbout(const Offered& offered, TimePoint now)
+{
+    return NoOtherNews(offered) && m_busyRoot.Moved(now);
 }
 
 bool BandStacking::Matters(const Window& before, const Window& after, bool restacked) const

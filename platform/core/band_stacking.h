@@ -21,10 +21,13 @@
 // A waiting band hears of no window but those that come over it: following
 // every window of the screen (the root's structure, on X11) would wake the
 // game at every move of another program's window. It follows them only while
-// it is busy, and where nothing else would tell it of a window put over it.
+// it is busy, and where nothing else would tell it of a window put over it;
+// there, beside a program that keeps moving its window, it looks at the stack
+// now and then instead (busy_root.h).
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/core/busy_root.h"
 #include "platform/core/give_way.h"
 
 #include <chrono>
@@ -104,6 +107,15 @@ public:
         std::optional<TimePoint> until; // the backend's quiet timer, for it
     };
     Follow FollowAll(const Offered& offered, TimePoint now) const;
+    // Where every window is followed for want of other news, another
+    // program's window moved about, telling nothing: whether to stop
+    // following now (core/busy_root.h), looking at the stack at Follow's
+    // `until` instead.
+    bool MovedAbout(const Offered& offered, TimePoint now);
+    // Follow's `until` came while resting from following: whether the stack
+    // is to be looked at now, or followed again; None where no rest runs.
+    BusyRoot::Step RestDue(TimePoint now) { return m_busyRoot.Due(now); }
+    bool Resting(const Offered& offered) const { return NoOtherNews(offered) && !m_busyRoot.Following(); }
 
     // A window of the band was told it is covered, or is no longer: whether
     // that may change what the band does (something came over it, or a
@@ -136,7 +148,10 @@ private:
     // No sooner than MinGap after the last check, and once for a burst.
     std::optional<TimePoint> CheckAt(TimePoint at);
 
+    static bool NoOtherNews(const Offered& offered) { return offered.compositor && !offered.manager; }
+
     GiveWay m_giveWay;
+    BusyRoot m_busyRoot;
     std::vector<Id> m_placedOver; // other programs' windows the band was last put above
     Id m_cover { 0 };
     backend::Rect m_monitor; // as last reported

@@ -145,6 +145,9 @@ public:
             const bool matters = !heard.after || m_stacking.Matters(*heard.before, *heard.after, heard.restacked);
             if (e->event != e->window && !IsBand(e->window) && matters)
                 Schedule();
+            else if (e->event == m_root && !matters && m_following && !MadeHere(Connection(), e->window) &&
+                     m_stacking.MovedAbout(m_offered, Clock::now()))
+                Follow(Connection());
             // The toolkit reads a configure event on the root as the screen
             // changing and asks the server for all its outputs again (a dozen
             // round trips); one of a window on the root is only ours to see.
@@ -194,6 +197,19 @@ private:
     }
 
     bool IsBand(xcb_window_t w) const { return Holds(m_band, w); }
+
+    // A glance, far cheaper than a check: a shown window not ours above the
+    // band's top one.
+    bool SomethingOverTheBand()
+    {
+        std::vector<xcb_window_t> ours = Shown(m_band);
+        if (ours.empty())
+            return false;
+        const xcb_window_t top = ours.back();
+        const std::vector<xcb_window_t> dialogs = Shown(m_dialogs);
+        ours.insert(ours.end(), dialogs.begin(), dialogs.end());
+        return m_server.AnythingAbove(Connection(), top, ours);
+    }
 
     // One of our dialogs, still a child of the root: no manager framed it.
     bool DialogOnRoot(xcb_window_t w) { return Holds(m_dialogs, w) && OnRoot(w); }
@@ -254,8 +270,26 @@ private:
         if (!m_quiet) {
             m_quiet = new QTimer(qApp);
             m_quiet->setSingleShot(true);
+            m_quiet->setTimerType(Qt::PreciseTimer); // never early: a look comes when it is due
             QObject::connect(m_quiet, &QTimer::timeout, qApp, [this] {
                 if (xcb_connection_t* c = Connection()) {
+                    switch (m_stacking.RestDue(Clock::now())) {
+                    case core::BusyRoot::Step::Look:
+                        if (SomethingOverTheBand()) {
+                            Restack(false); // follows as it says after
+                            return;
+                        }
+                        Follow(c);
+                        return;
+                    case core::BusyRoot::Step::None:
+                        if (!m_following && m_stacking.Resting(m_offered)) {
+                            Follow(c); // not yet
+                            return;
+                        }
+                        break;
+                    case core::BusyRoot::Step::Follow:
+                        break;
+                    }
                     // A compositor may have come or gone meanwhile.
                     m_offered = m_server.Offers(c);
                     Follow(c);
@@ -269,7 +303,7 @@ private:
     bool m_watching { false };
     xcb_window_t m_root { XCB_NONE };
     QPointer<QTimer> m_timer; // the application's: gone with it
-    QPointer<QTimer> m_quiet; // runs while a busy band follows every window
+    QPointer<QTimer> m_quiet; // runs while a busy band follows every window, or it rests from following
     bool m_following { false };
     core::BandStacking::Offered m_offered;
     core::BandStacking m_stacking;

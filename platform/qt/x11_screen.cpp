@@ -9,6 +9,7 @@
 // desktop may have changed (RandR, the root, a panel); then the layer hears
 // of it from the event loop.
 #include "platform/backend.h"
+#include "platform/core/busy_root.h"
 #include "platform/qt/widget_window.h"
 #include "platform/qt/x11.h"
 #include "platform/qt/x11_util.h"
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -80,8 +82,8 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type == "xcb_generic_event_t" && m_events.MayChange(static_cast<const xcb_generic_event_t*>(message)))
-            MayHaveChanged();
+        if (type == "xcb_generic_event_t")
+            Heard(static_cast<const xcb_generic_event_t*>(message));
         return false;
     }
 
@@ -142,11 +144,53 @@ private:
     bool Drain()
     {
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_own)) {
-            if (m_events.MayChange(event))
-                MayHaveChanged();
+            Heard(event);
             std::free(event);
         }
         return xcb_connection_has_error(m_own) == 0;
+    }
+
+    void Heard(const xcb_generic_event_t* event)
+    {
+        if (m_events.MayChange(event))
+            MayHaveChanged();
+        if (m_events.MovedAbout(event) && m_busy.Moved(core::BusyRoot::Clock::now())) {
+            m_events.FollowEvery(false);
+            LookLater();
+        }
+    }
+
+    // While another program's window keeps moving, the screen is looked at
+    // now and then instead of followed.
+    void LookLater()
+    {
+        const auto now = core::BusyRoot::Clock::now();
+        const auto next = m_busy.Next();
+        if (!next)
+            return;
+        if (!m_look) {
+            m_look = new QTimer(qApp);
+            m_look->setSingleShot(true);
+            m_look->setTimerType(Qt::PreciseTimer); // never early: a look comes when it is due
+            QObject::connect(m_look, &QTimer::timeout, qApp, [this] {
+                switch (m_busy.Due(core::BusyRoot::Clock::now())) {
+                case core::BusyRoot::Step::Look:
+                    if (m_events.Look())
+                        MayHaveChanged();
+                    break;
+                case core::BusyRoot::Step::Follow:
+                    m_events.FollowEvery(true);
+                    MayHaveChanged(); // what came while resting
+                    break;
+                case core::BusyRoot::Step::None:
+                    break;
+                }
+                if (m_own)
+                    Drain(); // read while it waited for the look's replies
+                LookLater();
+            });
+        }
+        m_look->start(std::max<int>(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*next - now).count())));
     }
 
     std::optional<ScreenLayout> m_layout;
@@ -155,6 +199,8 @@ private:
     bool m_pending { false };
     bool m_watching { false };
     ScreenEvents m_events;
+    core::BusyRoot m_busy;
+    QTimer* m_look { nullptr }; // the application's
     xcb_connection_t* m_own { nullptr }; // lives as long as the process
 };
 

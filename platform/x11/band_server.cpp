@@ -143,6 +143,24 @@ core::BandStacking::Report BandServer::Report(xcb_connection_t* c, std::vector<x
     return r;
 }
 
+bool BandServer::AnythingAbove(xcb_connection_t* c, xcb_window_t top, const std::vector<xcb_window_t>& ours)
+{
+    const std::vector<xcb_window_t> children = Children(c, m_root);
+    const auto at = std::find(children.begin(), children.end(), top);
+    if (at == children.end())
+        return true;
+    std::vector<xcb_get_window_attributes_cookie_t> asked;
+    for (auto it = at + 1; it != children.end(); ++it)
+        if (std::find(ours.begin(), ours.end(), *it) == ours.end())
+            asked.push_back(xcb_get_window_attributes(c, *it));
+    bool shown = false;
+    for (const xcb_get_window_attributes_cookie_t& a : asked) {
+        Reply<xcb_get_window_attributes_reply_t> r(xcb_get_window_attributes_reply(c, a, nullptr));
+        shown = shown || (r && r->map_state == XCB_MAP_STATE_VIEWABLE);
+    }
+    return shown;
+}
+
 void BandServer::CarryOut(xcb_connection_t* c, const core::BandStacking::Decision& d)
 {
     using Action = core::BandStacking::Decision::Action;

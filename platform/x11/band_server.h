@@ -51,6 +51,9 @@ public:
     core::BandStacking::Report Report(xcb_connection_t* c, std::vector<xcb_window_t> band,
                                       const std::vector<xcb_window_t>& dialogs);
     void CarryOut(xcb_connection_t* c, const core::BandStacking::Decision& decision);
+    // Whether a shown window not ours lies above the band's top window `top`
+    // (or the band is not on the root): a glance, far cheaper than Report.
+    bool AnythingAbove(xcb_connection_t* c, xcb_window_t top, const std::vector<xcb_window_t>& ours);
     // A window of ours right under the locker's window `cover`.
     static void PutUnder(xcb_connection_t* c, xcb_window_t w, xcb_window_t cover);
 

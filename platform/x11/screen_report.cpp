@@ -7,6 +7,7 @@
 
 #include <xcb/randr.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace forms::backend::x11 {
@@ -154,7 +155,7 @@ void ScreenEvents::Select()
     // The root's own configure is another primary monitor; its properties
     // the manager's work area, list and check.
     std::uint32_t mask = m_rootMask | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    if (m_managerCheck == XCB_WINDOW_NONE)
+    if (FollowsEvery())
         mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
     if (m_managerCheck != XCB_WINDOW_NONE) {
@@ -172,6 +173,59 @@ void ScreenEvents::FollowProperties(xcb_window_t w)
     const std::uint32_t mask =
         XCB_EVENT_MASK_PROPERTY_CHANGE | (w == m_managerCheck ? XCB_EVENT_MASK_STRUCTURE_NOTIFY : 0);
     xcb_discard_reply(m_watch, xcb_change_window_attributes_checked(m_watch, w, XCB_CW_EVENT_MASK, &mask).sequence);
+}
+
+std::vector<xcb_window_t> ScreenEvents::Mapped()
+{
+    xcb_connection_t* c = m_watch;
+    std::vector<xcb_window_t> children = Children(c, m_root);
+    std::erase_if(children, [this](xcb_window_t w) { return MadeHere(m_ours, w); });
+    std::vector<xcb_get_window_attributes_cookie_t> asked;
+    asked.reserve(children.size());
+    for (xcb_window_t w : children)
+        asked.push_back(xcb_get_window_attributes(c, w));
+    std::vector<xcb_window_t> mapped;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, asked[i], nullptr));
+        if (a && a->map_state != XCB_MAP_STATE_UNMAPPED)
+            mapped.push_back(children[i]);
+    }
+    std::sort(mapped.begin(), mapped.end()); // a restack alone changes no strut
+    return mapped;
+}
+
+void ScreenEvents::FollowEvery(bool all)
+{
+    if (!m_watch || all == m_followEvery)
+        return;
+    m_followEvery = all;
+    if (!all)
+        m_mapped = Mapped();
+    Select();
+    xcb_flush(m_watch);
+}
+
+bool ScreenEvents::Look()
+{
+    if (!m_watch || FollowsEvery())
+        return false;
+    std::vector<xcb_window_t> now = Mapped();
+    if (now == m_mapped)
+        return false;
+    for (xcb_window_t w : now)
+        if (!std::binary_search(m_mapped.begin(), m_mapped.end(), w))
+            FollowProperties(w);
+    xcb_flush(m_watch);
+    m_mapped = std::move(now);
+    return true;
+}
+
+bool ScreenEvents::MovedAbout(const xcb_generic_event_t* event) const
+{
+    if (!m_watch || !FollowsEvery() || (event->response_type & 0x7F) != XCB_CONFIGURE_NOTIFY)
+        return false;
+    const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+    return e->event == m_root && e->window != m_root && !MadeHere(m_ours, e->window); // a rolling car is no mover
 }
 
 bool ScreenEvents::MayChange(const xcb_generic_event_t* event)

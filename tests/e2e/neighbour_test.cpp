@@ -4,6 +4,7 @@
 // box as window managers, old ones too, read it. Linux only: the band of
 // windows kept on top and the dialog's hints are the Qt backend's.
 #include "tests/e2e/player.h"
+#include "tests/support/monitors.h"
 #include "tests/support/screen.h"
 #include "tests/support/wait_for.h"
 #include "tests/support/x_env.h"
@@ -371,6 +372,23 @@ TEST_P(RaiserTest, TheGameGivesWayAndComesBack)
 
 INSTANTIATE_TEST_SUITE_P(Raisers, RaiserTest, testing::Values("managed", "override"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Beside a program that keeps moving its window about far from the game, a
+// window shown over the waiting car is still seen to: the game comes back on
+// top of it. Where every window is followed for want of other news (a
+// compositor with no manager), the game stops following the mover and looks
+// at the stack now and then instead.
+TEST(Mover, AWindowShownOverTheWaitingCarIsCoveredAgain)
+{
+    Ruvelka game;
+    ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the car never showed";
+    xtest::Mover mover;
+    ASSERT_TRUE(WaitFor([&] { return mover.Moves() >= 40; }, 10s)) << "the mover moving";
+    const xtest::ForeignWindow another(190, CarTop - 5);
+    ASSERT_NE(another.Window(), 0U);
+    EXPECT_TRUE(WaitFor([&] { return GameOnTop({ another.Window() }); }, 5s)) << "above the other program";
+    EXPECT_TRUE(game.Running());
+}
 
 // A property of a window as its type and bytes.
 struct Property {

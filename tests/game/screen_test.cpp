@@ -250,6 +250,8 @@ struct Change {
     // In the running game: what the player's desktop does.
     void (*apply)(std::unique_ptr<xtest::Dock>& dock);
     Place after;
+    // Another program's window keeps moving about meanwhile, far from the game.
+    bool besideMover { false };
 };
 
 struct Case {
@@ -295,6 +297,12 @@ void PlayThrough(const Case& c)
     const Place& before = c.change.before;
     const Place& after = c.change.after;
     Form1& car = StartGame(before);
+    std::optional<xtest::Mover> mover;
+    if (c.change.besideMover) {
+        mover.emplace();
+        // Long enough for the game to have heard it move about.
+        Expect(xtest::ProcessUntil([&] { return mover->Moves() >= 40; }, 10000), "the mover moving");
+    }
     game::ParkingLane& rules = car.Game();
 
     std::optional<xtest::Shot> balloonShot;
@@ -383,6 +391,18 @@ const Change DockComes { "dock_comes", {}, { 1920, 1080 }, std::nullopt, { { 0, 
 const Change DockGoes { "dock_goes", {}, { 1920, 1080 }, Rect { 0, 1040, 1920, 40 }, { { 0, 0, 1920, 1080 }, 1040 },
                         [](std::unique_ptr<xtest::Dock>& dock) { dock.reset(); },
                         { { 0, 0, 1920, 1080 }, 1080 } };
+// With no manager only the root's structure tells of a dock mapped; beside a
+// window that keeps moving, the game stops following that and looks now and then.
+const Change DockComesBesideAMover { "dock_comes_beside_a_mover", {}, { 1920, 1080 }, std::nullopt,
+                                     { { 0, 0, 1920, 1080 }, 1080 },
+                                     [](std::unique_ptr<xtest::Dock>& dock) {
+                                         dock = std::make_unique<xtest::Dock>(Rect { 0, 1040, 1920, 40 });
+                                     },
+                                     { { 0, 0, 1920, 1080 }, 1040 }, true };
+const Change DockGoesBesideAMover { "dock_goes_beside_a_mover", {}, { 1920, 1080 }, Rect { 0, 1040, 1920, 40 },
+                                    { { 0, 0, 1920, 1080 }, 1040 },
+                                    [](std::unique_ptr<xtest::Dock>& dock) { dock.reset(); },
+                                    { { 0, 0, 1920, 1080 }, 1080 }, true };
 // A panel that grows while it stays mapped: only its strut property tells.
 const Change DockGrows { "dock_grows", {}, { 1920, 1080 }, Rect { 0, 1040, 1920, 40 }, { { 0, 0, 1920, 1080 }, 1040 },
                          [](std::unique_ptr<xtest::Dock>& dock) { dock->Reserve(Rect { 0, 1000, 1920, 80 }); },
@@ -397,7 +417,8 @@ const Change PrimaryMoves { "primary_moves", { Primary(Left800), Right1080 }, { 
 std::vector<Case> Cases()
 {
     std::vector<Case> out;
-    for (const Change& change : { Shrink, Grow, DockComes, DockGoes, DockGrows, PrimaryMoves })
+    for (const Change& change :
+         { Shrink, Grow, DockComes, DockGoes, DockGrows, PrimaryMoves, DockComesBesideAMover, DockGoesBesideAMover })
         for (Moment m : { Moment::Waiting, Moment::Rolling, Moment::Parked })
             out.push_back({ change, m });
     return out;

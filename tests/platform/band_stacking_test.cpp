@@ -14,6 +14,7 @@
 namespace {
 
 using forms::core::BandStacking;
+using forms::core::BusyRoot;
 using Action = BandStacking::Decision::Action;
 using Id = BandStacking::Id;
 using Window = BandStacking::Window;
@@ -389,6 +390,43 @@ TEST(BandStackingFollow, UncoveredMattersOnlyUnderALocker)
     EXPECT_FALSE(stacking.VisibilityMatters(false));
     stacking.Decide({ { Lane, Car, Balloon }, {}, Band + Unmanaged(30, Monitor), {}, Monitor, At(300) });
     EXPECT_TRUE(stacking.VisibilityMatters(false)) << "the locker may have gone";
+}
+
+} // namespace
+
+namespace {
+
+// With a compositor and no manager every window is followed for want of
+// other news, until another program's window keeps moving about: then the
+// stack is looked at now and then. With a manager, moves never stop anything.
+TEST(BandStackingFollow, RestsFromAMoverOnlyWhereEveryWindowIsFollowedForWantOfNews)
+{
+    struct Row {
+        const char* name;
+        BandStacking::Offered offered;
+        bool rests;
+    };
+    const Row rows[] = {
+        { "compositor_alone", { false, true }, true },
+        { "manager", { true, false }, false },
+        { "manager_and_compositor", { true, true }, false },
+        { "bare_server", { false, false }, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        BandStacking stacking;
+        bool stopped = false;
+        for (int i = 0; i < 20; ++i)
+            stopped = stacking.MovedAbout(row.offered, At(5000 + 50 * i)) || stopped;
+        EXPECT_EQ(stopped, row.rests);
+        const BandStacking::Follow f = stacking.FollowAll(row.offered, At(6000));
+        if (!row.rests)
+            continue;
+        EXPECT_FALSE(f.all);
+        ASSERT_TRUE(f.until.has_value());
+        EXPECT_EQ(stacking.RestDue(*f.until - std::chrono::milliseconds(1)), BusyRoot::Step::None);
+        EXPECT_EQ(stacking.RestDue(*f.until), BusyRoot::Step::Look);
+    }
 }
 
 } // namespace

@@ -48,4 +48,20 @@ private:
     Client* m_client;
 };
 
+// Another program's ordinary window moving about 20 times a second in the
+// screen's top-left corner, far from the game, as long as it lives.
+class Mover {
+public:
+    Mover();
+    ~Mover();
+    // How many times it has moved.
+    int Moves() const;
+    Mover(const Mover&) = delete;
+    Mover& operator=(const Mover&) = delete;
+
+private:
+    struct Client;
+    Client* m_client;
+};
+
 } // namespace xtest

@@ -2,11 +2,14 @@
 
 #include <xcb/xcb.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace xtest {
 
@@ -164,6 +167,49 @@ void Dock::Reserve(const Rect& area)
 Dock::~Dock()
 {
     // As a panel that is killed: its client goes, and its window with it.
+    xcb_disconnect(m_client->connection);
+    delete m_client;
+}
+
+struct Mover::Client {
+    xcb_connection_t* connection;
+    std::atomic<int> moves { 0 };
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+Mover::Mover() : m_client(new Client { xcb_connect(nullptr, nullptr) })
+{
+    xcb_connection_t* c = m_client->connection;
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        delete m_client;
+        throw std::runtime_error("the mover cannot reach the X server");
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t w = xcb_generate_id(c);
+    const std::uint32_t values[] = { 0x808080 };
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 60, 40, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL, values);
+    xcb_map_window(c, w);
+    xcb_flush(c);
+    m_client->thread = std::thread([client = m_client, w] {
+        for (int i = 0; !client->stop; ++i) {
+            const std::uint32_t at[] = { static_cast<std::uint32_t>(i % 2 * 20), 0 };
+            xcb_configure_window(client->connection, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+            std::free(xcb_get_input_focus_reply(client->connection, xcb_get_input_focus(client->connection), nullptr));
+            ++client->moves;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+}
+
+int Mover::Moves() const { return m_client->moves; }
+
+Mover::~Mover()
+{
+    m_client->stop = true;
+    m_client->thread.join();
     xcb_disconnect(m_client->connection);
     delete m_client;
 }
