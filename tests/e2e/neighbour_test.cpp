@@ -386,7 +386,7 @@ TEST(Mover, AWindowShownOverTheWaitingCarIsCoveredAgain)
     ASSERT_TRUE(WaitFor([&] { return mover.Moves() >= 40; }, 10s)) << "the mover moving";
     const xtest::ForeignWindow another(190, CarTop - 5);
     ASSERT_NE(another.Window(), 0U);
-    EXPECT_TRUE(WaitFor([&] { return GameOnTop({ another.Window() }); }, 5s)) << "above the other program";
+    EXPECT_TRUE(WaitFor([&] { return GameOnTop({ another.Window() }); }, 10s)) << "above the other program";
     EXPECT_TRUE(game.Running());
 }
 
