@@ -370,7 +370,12 @@ void ReleaseCapture();
 //   raised, moved, gone; a saver or locker coming or going) goes to
 //   BandStacking::News, which says when to check, a few times a second at
 //   most. A window of the band shown while a locker is up goes under the
-//   locker's window (BandStacking::Cover) before it draws.
+//   locker's window (BandStacking::Cover) before it draws. It hears of every
+//   window of the screen only while BandStacking::FollowAll says so; beside a
+//   window that keeps moving it reports the moves (MovedAbout) and, while the
+//   class rests from following, glances at the stack when RestDue says
+//   (core/busy_root.h). The screen's watcher does the same where nothing but
+//   every window's news tells of a dock mapped.
 // - A system that keeps topmost windows itself (Win32: SetWindowPos with
 //   HWND_TOPMOST, which it keeps under its own locker and secure desktop)
 //   or places layers itself (a Wayland compositor's layer shell) hands the
