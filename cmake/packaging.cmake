@@ -115,6 +115,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_repack.cmake)
+  # Takes the compiler's notes out of the program (package_staging.cmake).
   set(CPACK_RUVELKA_ELF_STRIP ${CMAKE_STRIP})
   # What only the .deb carries (its changelog and copyright under the
   # package's doc folder) is a component of its own, left out of a plain
