@@ -4,8 +4,9 @@
 # error, nor any hardening left out (the program is read back too); the copyright is the MIT
 # licence; desktop-file-validate and appstreamcli nothing to warn of; every icon is the
 # picture, unsmoothed; the version and the release day are the project's everywhere they show.
-#   deb_package_test.sh BUILD OUT VERSION RELEASE_DATE ICON_XPM LICENSE
-#   (OUT is made afresh and keeps the .deb)
+#   deb_package_test.sh BUILD OUT VERSION RELEASE_DATE ICON_XPM LICENSE FORTIFIED
+#   (OUT is made afresh and keeps the .deb; FORTIFIED is 0 for a build without the optimiser,
+#   a debug or sanitizer build, which has no fortified functions)
 set -euo pipefail
 build=$1
 out=$2
@@ -13,6 +14,7 @@ version=$3
 release_date=$4
 icon_xpm=$5
 licence=$6
+fortified=$7
 rm -rf "$out"
 mkdir -p "$out"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 \
@@ -63,8 +65,10 @@ expect "the metainfo's releases" "$(grep -o '<release [^>]*>' "$root/$metainfo")
 # errors make a package Debian's tools reject or mishandle. Pedantic, since a
 # program built without Debian's hardening or with the compiler's notes left in
 # it is told of only as information.
+unhardened='hardening-[a-z-]+'
+[ "$fortified" = 1 ] || unhardened='hardening-(no-(relro|bindnow|pie)|[a-z-]*stack[a-z-]*)'
 if ! lintian --pedantic -I --fail-on error "$deb" >"$out/lintian.log" 2>&1 || grep -q '^E: ' "$out/lintian.log" \
-    || grep -Eq ': (hardening-[a-z-]+|binary-has-unneeded-section)( |$)' "$out/lintian.log"; then
+    || grep -Eq ": ($unhardened|binary-has-unneeded-section)( |$)" "$out/lintian.log"; then
   echo "lintian:" >&2; cat "$out/lintian.log" >&2; fail=1
 fi
 # The hardening read back from the program itself, each as Debian's own
@@ -72,6 +76,7 @@ fi
 program=$root/usr/bin/ruvelka
 hardening=$( { readelf -W -l -d "$program"; readelf -W --dyn-syms "$program"; } 2>&1)
 while IFS='|' read -r what pattern; do
+  [ "$what" != "fortified functions" ] || [ "$fortified" = 1 ] || continue
   grep -Eq "$pattern" <<<"$hardening" || { echo "the program has no $what" >&2; fail=1; }
 done <<'EOF'
 read-only relocations (relro)|^ *GNU_RELRO 
