@@ -60,6 +60,15 @@ if(WIN32)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
   set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/zip_owner.cmake)
+  # Beside the program, as Windows users read them (Notepad, CRLF lines): the
+  # licence, the terms of the runtime linked into it (the .deb's copyright
+  # file, which names them all) and a read-me.
+  foreach(doc "LICENSE;LICENSE.txt" "packaging/debian/copyright;NOTICES.txt" "packaging/windows/README.txt.in;README.txt")
+    list(GET doc 0 from)
+    list(GET doc 1 to)
+    configure_file(${from} ${PROJECT_BINARY_DIR}/packaging/${to} @ONLY NEWLINE_STYLE CRLF)
+    install(FILES ${PROJECT_BINARY_DIR}/packaging/${to} DESTINATION .)
+  endforeach()
   # The finish page offers to start the game ("Run Ruvelka").
   set(CPACK_NSIS_MUI_FINISHPAGE_RUN ruvelka.exe)
   # No file time goes into the installer: cpack writes some of the files it
@@ -106,6 +115,14 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_repack.cmake)
+  # Takes the compiler's notes out of the program (package_staging.cmake).
+  set(CPACK_RUVELKA_ELF_STRIP ${CMAKE_STRIP})
+  # What only the .deb carries (its changelog and copyright under the
+  # package's doc folder) is a component of its own, left out of a plain
+  # cmake --install: the .deb's files are those of every component.
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 
   # The manual page, the Debian changelog (its top entry is the release this
   # tree builds: a new version gets a new entry there) and the AppStream
@@ -133,8 +150,8 @@ else()
   add_custom_target(ruvelka_docs ALL DEPENDS ${docs})
   install(FILES ${PROJECT_BINARY_DIR}/packaging/ruvelka.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog.Debian.gz)
-  install(FILES packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog.Debian.gz COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 
 include(CPack)

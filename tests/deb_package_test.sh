@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # cpack makes a .deb of the build: the program, its desktop entry, icons, metainfo and manual
 # page; Depends found by dpkg-shlibdeps (so it names the Qt 6 libraries); lintian finds no
-# error, desktop-file-validate and appstreamcli nothing to warn of; every icon is the picture,
-# unsmoothed; the version and the release day are the project's everywhere they show.
-#   deb_package_test.sh BUILD OUT VERSION RELEASE_DATE ICON_XPM
-#   (OUT is made afresh and keeps the .deb)
+# error, nor any hardening left out (the program is read back too); the copyright is the MIT
+# licence; desktop-file-validate and appstreamcli nothing to warn of; every icon is the
+# picture, unsmoothed; the version and the release day are the project's everywhere they show.
+#   deb_package_test.sh BUILD OUT VERSION RELEASE_DATE ICON_XPM LICENSE FORTIFIED
+#   (OUT is made afresh and keeps the .deb; FORTIFIED is 0 for a build without the optimiser,
+#   a debug or sanitizer build, which has no fortified functions)
 set -euo pipefail
 build=$1
 out=$2
 version=$3
 release_date=$4
 icon_xpm=$5
+licence=$6
+fortified=$7
 rm -rf "$out"
 mkdir -p "$out"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1 \
@@ -58,10 +62,48 @@ expect "the metainfo's releases" "$(grep -o '<release [^>]*>' "$root/$metainfo")
   "<release version=\"$version\" date=\"$release_date\">"
 
 # Warnings (a first upload that closes no bug, say) are for the archive's maintainers;
-# errors make a package Debian's tools reject or mishandle.
-if ! lintian --fail-on error "$deb" >"$out/lintian.log" 2>&1 || grep -q '^E: ' "$out/lintian.log"; then
+# errors make a package Debian's tools reject or mishandle. Pedantic, since a
+# program built without Debian's hardening or with the compiler's notes left in
+# it is told of only as information.
+unhardened='hardening-[a-z-]+'
+[ "$fortified" = 1 ] || unhardened='hardening-(no-(relro|bindnow|pie)|[a-z-]*stack[a-z-]*)'
+if ! lintian --pedantic -I --fail-on error "$deb" >"$out/lintian.log" 2>&1 || grep -q '^E: ' "$out/lintian.log" \
+    || grep -Eq ": ($unhardened|binary-has-unneeded-section)( |$)" "$out/lintian.log"; then
   echo "lintian:" >&2; cat "$out/lintian.log" >&2; fail=1
 fi
+# The hardening read back from the program itself, each as Debian's own
+# programs have it (lintian checks some of them only).
+program=$root/usr/bin/ruvelka
+hardening=$( { readelf -W -l -d "$program"; readelf -W --dyn-syms "$program"; } 2>&1)
+while IFS='|' read -r what pattern; do
+  [ "$what" != "fortified functions" ] || [ "$fortified" = 1 ] || continue
+  grep -Eq "$pattern" <<<"$hardening" || { echo "the program has no $what" >&2; fail=1; }
+done <<'EOF'
+read-only relocations (relro)|^ *GNU_RELRO 
+immediate binding (BIND_NOW)|\(FLAGS_1\) +Flags: .*NOW
+position independence (PIE)|\(FLAGS_1\) +Flags: .*PIE
+stack protector|__stack_chk_fail
+fortified functions|__[a-z_]+_chk(@| )
+EOF
+sections=$(readelf -W -S "$program")
+for section in .comment .note; do
+  ! grep -Fq "] $section " <<<"$sections" || { echo "the program keeps its $section section" >&2; fail=1; }
+done
+
+# Free software under the MIT licence: Debian's machine-readable copyright,
+# whose paragraph for the project's files names it, with the text of LICENSE.
+copyright=$root/usr/share/doc/ruvelka/copyright
+expect "the copyright's format" "$(head -1 "$copyright")" \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+expect "the project's licence" "$(awk '/^Files: \*$/ { p = 1 } p && /^License:/ { print; exit }' "$copyright")" \
+  "License: Expat"
+licence_text=$(awk -v RS= -F '\n' '$1 == "License: Expat" && NF > 1 {
+  for (i = 2; i <= NF; ++i) { sub(/^ /, "", $i); print $i == "." ? "" : $i }
+}' "$copyright")
+expect "the copyright's Expat text" "$licence_text" "$(sed -n '/^Permission/,$p' "$licence")"
+grep -q '^Copyright: 2026 the Ruvelka developers$' "$copyright" \
+  || { echo "the copyright names no 'Copyright: 2026 the Ruvelka developers'" >&2; fail=1; }
+expect "the metainfo's project licence" "$(grep -o '<project_license>[^<]*' "$root/$metainfo")" "<project_license>MIT"
 # What a desktop and a software centre read: no error and no warning (hints and
 # AppStream's infos, such as a domain it does not know, are not faults).
 if ! desktop-file-validate "$root/usr/share/applications/ruvelka.desktop" >"$out/desktop-file.log" 2>&1 \

@@ -3,8 +3,9 @@
 // program starts and shows the car, the uninstaller takes away all the
 // installer put there, files and registry keys; by hand, the installer's last
 // page starts the game, and the uninstaller too leaves nothing; the ZIP
-// unpacked to a new folder starts. On Linux: the program unpacked from the
-// .deb starts. The packages come in
+// unpacked to a new folder starts. Both put the licence (RUVELKA_LICENSE, as
+// Windows text), the runtime's notices and a read-me beside the program. On
+// Linux: the program unpacked from the .deb starts. The packages come in
 // RUVELKA_WINE_INSTALLER, RUVELKA_WINE_ZIP and RUVELKA_DEB; a case whose
 // package is not named is skipped.
 #include "tests/rgn/fixtures.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -163,6 +165,34 @@ const char* Named(const char* variable)
     return value && *value ? value : nullptr;
 }
 
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// What a Windows program's folder holds beside it: the licence, the notices
+// of the runtime linked into it, a read-me.
+const std::set<std::string> Documents { "LICENSE.txt", "NOTICES.txt", "README.txt" };
+
+// The folder's LICENSE.txt is the project's licence, in CRLF lines.
+void ExpectLicence(const fs::path& folder)
+{
+    const char* licence = Named("RUVELKA_LICENSE");
+    ASSERT_TRUE(licence) << "RUVELKA_LICENSE names the project's licence";
+    std::string want;
+    for (const char c : FileText(licence))
+        want += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    ASSERT_NE(want, "") << licence;
+    EXPECT_EQ(FileText(folder / "LICENSE.txt"), want) << "the licence beside the program in " << folder;
+}
+
+std::set<std::string> With(std::set<std::string> files, const std::set<std::string>& more)
+{
+    files.insert(more.begin(), more.end());
+    return files;
+}
+
 // Where the installer puts things in the test's wine prefix, and what was
 // there before it ran.
 class Installer : public ::testing::Test {
@@ -190,7 +220,8 @@ protected:
 
     void ExpectInstalled()
     {
-        EXPECT_EQ(Tree(m_folder), (std::set<std::string> { "Uninstall.exe", "ruvelka.exe" }));
+        EXPECT_EQ(Tree(m_folder), With({ "Uninstall.exe", "ruvelka.exe" }, Documents));
+        ExpectLicence(m_folder);
         EXPECT_EQ(Tree(m_menuFolder), (std::set<std::string> { "Ruvelka.lnk", "Uninstall.lnk" }));
         EXPECT_EQ(RunToEnd({ "wine", "reg", "query", UninstallKey, "/v", "DisplayVersion" }), 0)
             << "not listed among the installed programs";
@@ -285,10 +316,13 @@ TEST(Zip, StartsWhereItIsUnpacked)
     const fs::path& where = folder.Path();
     ASSERT_EQ(RunToEnd({ "cmake", "-E", "chdir", where.string(), "cmake", "-E", "tar", "xf", zip }), 0)
         << "cannot unpack " << zip;
-    // One folder, named after the package, holding the program alone.
+    // One folder, named after the package, holding the program and its documents.
     const std::set<std::string> files = Tree(where);
-    ASSERT_EQ(files.size(), 2U) << ::testing::PrintToString(files);
-    const fs::path program = where / *files.begin() / "ruvelka.exe";
+    ASSERT_FALSE(files.empty());
+    const fs::path unpacked = where / *files.begin();
+    EXPECT_EQ(Tree(unpacked), With({ "ruvelka.exe" }, Documents));
+    ExpectLicence(unpacked);
+    const fs::path program = unpacked / "ruvelka.exe";
     EXPECT_TRUE(fs::is_regular_file(program));
 
     ExpectGameStartsAndEnds({ "wine", program.string() });

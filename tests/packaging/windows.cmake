@@ -36,6 +36,14 @@ endforeach()
 # The installer's version resource is read from the packages.
 set_property(TEST resources APPEND PROPERTY FIXTURES_REQUIRED windows_packages)
 set_property(TEST zip APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_ZIP=${package}.zip")
+# Both read the licence back from what they installed or unpacked.
+set_property(TEST installer zip APPEND PROPERTY ENVIRONMENT "RUVELKA_LICENSE=${PROJECT_SOURCE_DIR}/LICENSE")
+
+# What the ZIP holds beside the program, and how Windows may harden the program.
+add_test(NAME zip_contents
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/packaging/zip_contents_test.sh ${package}.zip
+    ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${PROJECT_VERSION})
+set_tests_properties(zip_contents PROPERTIES FIXTURES_REQUIRED windows_packages)
 
 # A second build from a clone elsewhere makes the same ZIP and installer.
 add_test(NAME zip_installer_reproducible
