@@ -30,6 +30,17 @@ void RefuseToStart(const std::string& line)
     MessageBox(AppTitle, text.toStdString(), nullptr, {});
 }
 
+// Qt's -display (or --display) names the server over DISPLAY; the probe
+// before the toolkit, and the toolkit itself, then read the same one.
+void TakeDisplayFromArguments(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-display" || arg == "--display")
+            setenv("DISPLAY", argv[i + 1], 1);
+    }
+}
+
 bool HaveX11Display()
 {
     const char* display = std::getenv("DISPLAY");
@@ -40,8 +51,7 @@ bool HaveX11Display()
 
 std::optional<double> ProbeDensity(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
+    TakeDisplayFromArguments(argc, argv);
     // The windows place themselves and take their shape from X, so always X11,
     // through XWayland on a Wayland desktop.
     if (!HaveX11Display()) {
