@@ -75,7 +75,7 @@ std::string Usage()
            "\n"
            "Qt's standard options go to the toolkit, among them:\n"
            "  -display DISPLAY   the X display to play on, instead of $DISPLAY\n"
-           "  -name NAME         the program's X resource and class name\n"
+           "  -name NAME         the X resource name of its windows\n"
            "\n"
            "See ruvelka(6).\n";
 }

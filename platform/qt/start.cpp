@@ -80,7 +80,9 @@ bool Start(int argc, char** argv, int factor)
     static int s_argc = argc; // the application keeps a reference to it
     new QApplication(s_argc, argv);
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
+        // Qt's -platform wins over the environment.
+        std::fprintf(stderr, "ruvelka: the game plays on X11 only, not on the platform '%s'\n",
+                     qPrintable(QGuiApplication::platformName()));
         return false;
     }
     const cutting::CutDecision cut = cutting::Decide(x11::DescribeServer());

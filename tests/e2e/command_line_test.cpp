@@ -173,4 +173,15 @@ TEST(QtOptions, DisplayReachesTheServerItNames)
     EXPECT_EQ(game.Status(), 0);
 }
 
+// The game needs X11's windows: another platform Qt is told of is refused in one line.
+TEST(QtOptions, PlatformOtherThanX11IsRefused)
+{
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr);
+    Program game({ "-display", display, "-platform", "minimal" });
+    ASSERT_EQ(game.Status(), 1);
+    const std::string err = game.Err();
+    EXPECT_EQ(err, "ruvelka: the game plays on X11 only, not on the platform 'minimal'\n");
+}
+
 } // namespace
