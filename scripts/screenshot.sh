@@ -5,6 +5,7 @@
 # points. Both, cropped to the lane and enlarged 4 times without smoothing so
 # that each pixel shows, go one above the other into the PNG.
 #   screenshot.sh [PROGRAM [PNG]]   (build/release/ruvelka, docs/screenshot.png)
+# It needs Xvfb, xdotool and ImageMagick, which scripts/setup.sh installs.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" != --inside ]; then
