@@ -1,9 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the test suite need, and nothing when all are present.
+# Installs the Debian packages that are missing, and nothing when all are present:
+#   setup.sh          what the build, the test suites, the packages and the Windows build need (./test)
+#   setup.sh --play   what building the game and playing it need, no more (./run)
+#   setup.sh --list [--play]   prints those packages, one a line, and installs nothing
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ libgtest-dev libbenchmark-dev qt6-base-dev libxcb1-dev libxcb-shape0-dev libxcb-xfixes0-dev libxcb-randr0-dev pkg-config
+list=
+play=
+for arg in "$@"; do
+  case "$arg" in
+    --list) list=1 ;;
+    --play) play=1 ;;
+    *) echo "usage: setup.sh [--list] [--play]" >&2; exit 2 ;;
+  esac
+done
+
+# Building the game (the play preset) and playing it.
+play_packages=(
+  cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxcb-shape0-dev libxcb-randr0-dev
+  libxcb-screensaver0-dev  # the server's screen-saver state, so the game never shows over a locked screen
+  imagemagick  # convert: the icons in each size, made from the picture without smoothing
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation  # the game's fonts
+)
+# What the suites, the benchmarks, the packages and the Windows build add.
+test_packages=(
+  libgtest-dev libbenchmark-dev libxcb-xfixes0-dev
   dpkg-dev file lintian nsis  # cpack's .deb (dependencies from dpkg-shlibdeps) and its check; the Windows installer
   xvfb xauth xdotool x11-utils x11-xserver-utils dbus-daemon
   openbox fluxbox icewm xfwm4 metacity i3-wm  # the desktops the end-to-end game runs on (with xcompmgr below)
@@ -11,16 +32,20 @@ packages=(
   mate-settings-daemon-common cinnamon-settings-daemon  # the settings schemas marco and muffin end without
   weston mutter xwayland sway grim cage  # Wayland compositors through XWayland, and grim for sway's own screenshots
   xscreensaver i3lock fvwm twm  # screen lockers and older window managers the game must live beside
-  libxcb-screensaver0-dev  # the server's screen-saver state, so the game never shows over a locked screen
   appstream desktop-file-utils diffoscope-minimal  # the packages' metadata checks, and what differs between two builds
-  imagemagick  # import and convert, for looking at the screen by hand
   xrestop xcompmgr stress-ng  # the benchmarks: X server pixmap bytes per client, a compositor to measure under, a loaded machine
-  fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation
   # The Windows build: mingw-w64 with posix threads, GoogleTest's sources to
   # build with it, and wine (64-bit only) with the X libraries it only recommends.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
   wine wine64 libxcursor1 libxrender1 libxrandr2 libxi6 libxinerama1 libxfixes3 libxcomposite1 fonts-wine
 )
+
+packages=("${play_packages[@]}")
+[ -n "$play" ] || packages+=("${test_packages[@]}")
+if [ -n "$list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

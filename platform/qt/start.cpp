@@ -30,6 +30,17 @@ void RefuseToStart(const std::string& line)
     MessageBox(AppTitle, text.toStdString(), nullptr, {});
 }
 
+// Qt's -display (or --display) names the server over DISPLAY; the probe
+// before the toolkit, and the toolkit itself, then read the same one.
+void TakeDisplayFromArguments(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-display" || arg == "--display")
+            setenv("DISPLAY", argv[i + 1], 1);
+    }
+}
+
 bool HaveX11Display()
 {
     const char* display = std::getenv("DISPLAY");
@@ -40,8 +51,7 @@ bool HaveX11Display()
 
 std::optional<double> ProbeDensity(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
+    TakeDisplayFromArguments(argc, argv);
     // The windows place themselves and take their shape from X, so always X11,
     // through XWayland on a Wayland desktop.
     if (!HaveX11Display()) {
@@ -70,7 +80,9 @@ bool Start(int argc, char** argv, int factor)
     static int s_argc = argc; // the application keeps a reference to it
     new QApplication(s_argc, argv);
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        std::fprintf(stderr, "ruvelka: cannot open the X display %s\n", std::getenv("DISPLAY"));
+        // Qt's -platform wins over the environment.
+        std::fprintf(stderr, "ruvelka: the game plays on X11 only, not on the platform '%s'\n",
+                     qPrintable(QGuiApplication::platformName()));
         return false;
     }
     const cutting::CutDecision cut = cutting::Decide(x11::DescribeServer());

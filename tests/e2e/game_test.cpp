@@ -443,6 +443,16 @@ TEST(Game, SigtermEndsTheProgramWithoutAsking)
     EXPECT_EQ(game.Status(5s), 0);
 }
 
+// Started from its icon, a Windows program has no console to answer options
+// on: whatever its command line says, the game starts.
+TEST(Game, OnWindowsItsCommandLineIsIgnored)
+{
+    if (!WineGame())
+        GTEST_SKIP() << "the Linux program answers its options (e2e_command_line)";
+    Ruvelka game(true, "", { "--help", "/?", "--frobnicate" });
+    WaitForStart();
+}
+
 TEST(Game, WithoutADisplayItSaysSoInOneLineAndFails)
 {
     if (WineGame())

@@ -99,7 +99,7 @@ std::optional<int> MovingCarLeft(int top, int limit)
     return std::nullopt;
 }
 
-Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile)
+Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile, const std::vector<std::string>& args)
 {
     m_pid = fork();
     if (m_pid == 0) {
@@ -108,12 +108,20 @@ Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile)
             freopen(stderrFile.c_str(), "w", stderr);
         if (!withDisplay)
             unsetenv("DISPLAY");
-        if (const char* exe = WineGame())
-            execlp("wine", "wine", exe, static_cast<char*>(nullptr));
-        else if (const char* copy = std::getenv("RUVELKA_GAME"))
-            execl(copy, "ruvelka", static_cast<char*>(nullptr));
+        const char* exe = WineGame();
+        const char* copy = std::getenv("RUVELKA_GAME");
+        std::vector<char*> argv;
+        if (exe)
+            argv = { const_cast<char*>("wine"), const_cast<char*>(exe) };
         else
-            execl(RUVELKA_BINARY, "ruvelka", static_cast<char*>(nullptr));
+            argv = { const_cast<char*>("ruvelka") };
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (exe)
+            execvp("wine", argv.data());
+        else
+            execv(copy ? copy : RUVELKA_BINARY, argv.data());
         _exit(127);
     }
 }

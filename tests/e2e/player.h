@@ -53,8 +53,9 @@ std::string BalloonDifferences(const xtest::Shot& screen, const xtest::Shot& des
 // of it that RUVELKA_GAME names), killed and reaped at the end if still running.
 class Ruvelka {
 public:
-    // stderrFile: where the program's stderr goes ("" leaves it alone).
-    explicit Ruvelka(bool withDisplay = true, const std::string& stderrFile = "");
+    // stderrFile: where the program's stderr goes ("" leaves it alone);
+    // args: its command line after its name.
+    explicit Ruvelka(bool withDisplay = true, const std::string& stderrFile = "", const std::vector<std::string>& args = {});
     ~Ruvelka();
     Ruvelka(const Ruvelka&) = delete;
     Ruvelka& operator=(const Ruvelka&) = delete;
