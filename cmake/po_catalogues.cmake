@@ -30,5 +30,7 @@ if(WIN32)
       -DLOCALE_DIR=${PROJECT_BINARY_DIR}/share/locale -P ${PROJECT_SOURCE_DIR}/cmake/built_in_catalogues.cmake
     DEPENDS ${catalogues} ${PROJECT_SOURCE_DIR}/cmake/built_in_catalogues.cmake
     COMMENT "Building the catalogues into the program")
+  add_custom_target(ruvelka_built_in_catalogues DEPENDS ${table})
+  add_dependencies(ruvelka_platform ruvelka_built_in_catalogues)
   target_sources(ruvelka_platform PRIVATE ${table})
 endif()
