@@ -315,6 +315,17 @@ TEST(InThePlayersLanguage, TheMenuAndTheAboutBox)
     EXPECT_EQ(about.Label3().Caption(), "Ruvelka") << "the program's name stays";
     EXPECT_EQ(about.Label2(1).Caption(), "Version " RUVELKA_VERSION);
     EXPECT_EQ(about.Label1().Caption(), texts->maker);
+    // Each label's text within its width, in the label's font, as the about
+    // box is laid out: the name, the version, the maker's line.
+    const struct { std::string text; forms::Font font; float width; } labels[] = {
+        { about.Label3().Caption(), { "ＭＳ Ｐ明朝", 11.25F, true, 128 }, 2175 },
+        { about.Label2(1).Caption(), { "Times New Roman", 9.75F, true, 0 }, 1515 },
+        { about.Label1().Caption(), forms::Font {}, 2775 },
+    };
+    for (const auto& label : labels) {
+        about.FontRef() = label.font;
+        EXPECT_LE(about.TextWidth(label.text), label.width) << label.text;
+    }
     forms::Unload(about);
 }
 
