@@ -46,7 +46,8 @@ if(WIN32)
 else()
   set(locales "en:LANG=en_US.UTF-8" "en_by_language:LANG=ja_JP.UTF-8 LANGUAGE=fr:en"
     "c:LANG=C" "c_utf8:LANG=C.UTF-8" "posix_over_english:LANG=en_US.UTF-8 LC_ALL=POSIX"
-    "japanese:LANG=ja_JP.UTF-8" "no_catalogue:LANG=en_US.UTF-8 LANGUAGE=de")
+    "japanese:LANG=ja_JP.UTF-8" "japanese_before_english:LANG=en_US.UTF-8 LANGUAGE=fr:ja_JP:en"
+    "no_catalogue:LANG=en_US.UTF-8 LANGUAGE=de")
 endif()
 foreach(row ${locales})
   string(REGEX MATCH "^([^:]+):(.*)$" _ "${row}")

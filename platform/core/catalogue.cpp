@@ -287,6 +287,24 @@ std::optional<std::string> Catalogue::FindCount(std::string_view original, unsig
     return std::string(chosen);
 }
 
+namespace {
+
+// "en-US", "en_US.UTF-8", "en_US@euro": the language and its region, as po/ names them.
+std::string CatalogueName(std::string_view language)
+{
+    std::string name = Lower(language.substr(0, language.find_first_of(".@")));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+} // namespace
+
+bool IsOriginalsLanguage(std::string_view language)
+{
+    const std::string name = CatalogueName(language);
+    return name.substr(0, name.find('_')) == "ja";
+}
+
 std::optional<std::size_t> ChooseCatalogue(std::span<const std::string> preferred,
                                            std::span<const std::string_view> available)
 {
@@ -297,13 +315,11 @@ std::optional<std::size_t> ChooseCatalogue(std::span<const std::string> preferre
         return std::nullopt;
     };
     for (const std::string& language : preferred) {
-        // "en-US", "en_US.UTF-8", "en_US@euro": the language and its region.
-        std::string name = Lower(language.substr(0, language.find_first_of(".@")));
-        std::replace(name.begin(), name.end(), '-', '_');
+        const std::string name = CatalogueName(language);
         const std::string alone = name.substr(0, name.find('_'));
         if (alone.empty())
             continue;
-        if (alone == "ja")
+        if (IsOriginalsLanguage(name))
             return std::nullopt;
         if (const std::optional<std::size_t> whole = find(name))
             return whole;

@@ -38,6 +38,10 @@ private:
 // header writes it) for a count; null where the rule is not one.
 std::optional<unsigned long> PluralForm(std::string_view rule, unsigned long n);
 
+// Whether a language (named as Windows or gettext names it: "ja-JP",
+// "ja_JP.UTF-8") is Japanese, the originals' own.
+bool IsOriginalsLanguage(std::string_view language);
+
 // Which of the available catalogues (named as po/ names them: "en",
 // "pt_BR") speaks the first of the player's languages that has one, most
 // preferred first, named as Windows names them ("en-US") or as gettext does
