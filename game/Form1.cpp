@@ -129,8 +129,8 @@ void Form1::ShowOutcome(game::ParkOutcome outcome)
     };
 
     if (outcome == game::ParkOutcome::CrashEnd) {
-        showBalloon(game::CrashText);
-        forms::MsgBox(game::GameOverText); // the crash balloon stays up meanwhile
+        showBalloon(forms::Translated(game::CrashText));
+        forms::MsgBox(forms::Translated(game::GameOverText)); // the crash balloon stays up meanwhile
         forms::Unload(balloon);
         forms::End(0);
     }
@@ -138,7 +138,8 @@ void Form1::ShowOutcome(game::ParkOutcome outcome)
     showBalloon(game::PointsText(m_game->Score));
     forms::Unload(balloon);
     if (outcome == game::ParkOutcome::RecordEnd) {
-        forms::MsgBox(game::RecordText(m_game->Record()));
+        const std::int32_t record = m_game->Record();
+        forms::MsgBox(game::RecordText(record, forms::TranslatedCount(game::RecordForm, static_cast<unsigned long>(record))));
         forms::End(0);
     }
     SetLeft(static_cast<float>(m_game->StartPosition()));

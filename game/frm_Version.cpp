@@ -1,9 +1,10 @@
 #include "game/frm_Version.h"
 
+#include "common/texts.h"
 #include "game/program_icon.h"
 
 frm_Version::frm_Version()
-    : forms::Form({ .name = "frm_Version", .caption = "バージョン情報", .borderStyle = 3, .showInTaskbar = false,
+    : forms::Form({ .name = "frm_Version", .caption = forms::Translated("バージョン情報"), .borderStyle = 3, .showInTaskbar = false,
                     .startUpPosition = 2, .left = 705, .top = 9885, .width = 3945, .height = 1125,
                     .visible = false, .icon = game::ProgramIcon() })
 {
@@ -15,7 +16,7 @@ frm_Version::frm_Version()
         .left = 840, .top = 240, .width = 2175, .height = 285, .caption = "Ruvelka",
         .font = forms::Font { "ＭＳ Ｐ明朝", 11.25F, true, 128 } });
     m_label2_1.emplace(this, "Label2", forms::Label::Design {
-        .left = 1515, .top = 525, .width = 1515, .height = 285, .caption = "Version " RUVELKA_VERSION,
+        .left = 1515, .top = 525, .width = 1515, .height = 285, .caption = texts::Fill(forms::Translated("Version %s"), RUVELKA_VERSION),
         .font = forms::Font { "Times New Roman", 9.75F, true, 0 } }, 1);
     // The etched rule, clipped by the window: white, the default line colour two pixels wide, white.
     m_line1_2.emplace(this, "Line1", forms::LineControl::Design {
@@ -25,7 +26,7 @@ frm_Version::frm_Version()
     m_line1_4.emplace(this, "Line1", forms::LineControl::Design {
         .x1 = -60, .y1 = 870, .x2 = 10330, .y2 = 870, .borderColor = 0x00FFFFFF, .borderWidth = 1 }, 4);
     m_label1.emplace(this, "Label1", forms::Label::Design {
-        .left = 780, .top = 930, .width = 2775, .height = 225, .caption = "Made by the Ruvelka developers" });
+        .left = 780, .top = 930, .width = 2775, .height = 225, .caption = forms::Translated("Made by the Ruvelka developers") });
     m_image1.emplace(this, "Image1", forms::Image::Design {
         .left = 180, .top = 240, .width = 480, .height = 480, .picture = game::ProgramIcon() });
 

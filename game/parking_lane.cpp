@@ -24,7 +24,7 @@ std::int32_t ScreenMetrics::TwipToPixelY(double twips) const { return numbers::T
 
 std::string PointsText(std::int32_t score) { return std::to_string(score) + "pt"; }
 
-std::string RecordText(std::int32_t record) { return "記録は" + std::to_string(record) + "台でした。"; }
+std::string RecordText(std::int32_t record, std::string_view form) { return texts::Fill(form, std::to_string(record)); }
 
 std::int32_t ParkingLane::Baseline() const
 {

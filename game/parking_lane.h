@@ -8,11 +8,14 @@
 // a test.
 #pragma once
 
+#include "common/texts.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -56,9 +59,12 @@ enum class ParkOutcome { KeepPlaying, RecordEnd, CrashEnd };
 
 // Texts shown for the outcomes, exactly as the player sees them.
 std::string PointsText(std::int32_t score);   // "92pt", "-4pt"
-std::string RecordText(std::int32_t record);  // "記録は7台でした。"
-inline constexpr const char* CrashText = "あっあてちゃった・・・";
-inline constexpr const char* GameOverText = "おしまい";
+// The record message's original, whose %d is the record; a translation
+// has a form of it for each count.
+inline constexpr const char* RecordForm = texts::Original("記録は%d台でした。");
+std::string RecordText(std::int32_t record, std::string_view form = RecordForm);  // "記録は7台でした。"
+inline constexpr const char* CrashText = texts::Original("あっあてちゃった・・・");
+inline constexpr const char* GameOverText = texts::Original("おしまい");
 
 class ParkingLane {
 public:

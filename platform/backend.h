@@ -412,6 +412,14 @@ public:
 };
 std::unique_ptr<OneShot> CreateOneShot(std::function<void()> fire);
 
+// --- The player's language -------------------------------------------------------
+
+// The translation of an original from the catalogue of the player's language
+// as the system names it (with a count: the form for that count), null where
+// that language is the originals', has no catalogue, or none for this text.
+// The catalogues are po/'s, compiled by the build.
+std::optional<std::string> Translation(const std::string& original, std::optional<unsigned long> count);
+
 } // namespace forms::backend
 
 namespace forms::core {

@@ -501,6 +501,14 @@ void WatchPrints(std::function<void(DrawingWindow& where, const std::string& tex
 // The application's title, on message boxes.
 inline constexpr const char* AppTitle = "Ruvelka";
 
+// An original text of the program (byte for byte as the code holds it) in
+// the player's language: its translation from the catalogue of that
+// language, or the original itself where the language is the originals',
+// is not set, or has no translation of it. With a count: the translation's
+// form for that count ("1 car", "2 cars"), the count itself still to fill in.
+std::string Translated(const std::string& original);
+std::string TranslatedCount(const std::string& original, unsigned long count);
+
 // Runs `action` as an event handler: an error it does not handle is reported
 // and ends the process with a non-zero status.
 void RunEvent(const std::function<void()>& action);

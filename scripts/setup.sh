@@ -21,6 +21,7 @@ play_packages=(
   libxcb-screensaver0-dev  # the server's screen-saver state, so the game never shows over a locked screen
   imagemagick  # convert: the icons in each size, made from the picture without smoothing
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-liberation  # the game's fonts
+  gettext  # msgfmt: the catalogues of the game's translations (xgettext checks them in the suites)
 )
 # What the suites, the benchmarks, the packages and the Windows build add.
 test_packages=(
@@ -34,6 +35,7 @@ test_packages=(
   xscreensaver i3lock fvwm twm  # screen lockers and older window managers the game must live beside
   appstream desktop-file-utils diffoscope-minimal  # the packages' metadata checks, and what differs between two builds
   xrestop xcompmgr stress-ng  # the benchmarks: X server pixmap bytes per client, a compositor to measure under, a loaded machine
+  locales  # the locales the game is played in by the suites (generated below)
   # The Windows build: mingw-w64 with posix threads, GoogleTest's sources to
   # build with it, and wine (64-bit only) with the X libraries it only recommends.
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
@@ -54,9 +56,19 @@ for p in "${packages[@]}"; do
   fi
 done
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The game in English and in Japanese: gettext translates only in a locale
+# that setlocale accepts.
+# The suites play it in both; a player's own locale is the player's.
+locales=(en_US.UTF-8 ja_JP.UTF-8)
+[ -z "$play" ] || locales=()
+missing_locales=()
+for l in "${locales[@]}"; do
+  locale -a 2>/dev/null | grep -qix "${l/UTF-8/utf8}" || missing_locales+=("$l")
+done
 
-echo "Installing missing packages: ${missing[*]}"
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
+
+[ ${#missing[@]} -eq 0 ] || echo "Installing missing packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null 2>&1; then
@@ -66,5 +78,13 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+for l in "${missing_locales[@]}"; do
+  echo "Generating the locale $l"
+  "${as_root[@]}" sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen
+  grep -qx "$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+done
+[ ${#missing_locales[@]} -eq 0 ] || "${as_root[@]}" locale-gen

@@ -32,7 +32,7 @@ icons=()
 for size in "${icon_sizes[@]}"; do icons+=("./usr/share/icons/hicolor/${size}x${size}/apps/ruvelka.png"); done
 contents=$(dpkg-deb -c "$deb" | awk '{ print $1, $NF }')
 for f in ./usr/bin/ruvelka ./usr/share/applications/ruvelka.desktop "$metainfo" "${icons[@]}" \
-         ./usr/share/man/man6/ruvelka.6.gz \
+         ./usr/share/man/man6/ruvelka.6.gz ./usr/share/locale/en/LC_MESSAGES/ruvelka.mo \
          ./usr/share/doc/ruvelka/copyright ./usr/share/doc/ruvelka/changelog.Debian.gz; do
   grep -q -- "^-[-rwx]* $f\$" <<<"$contents" || { echo "not in the package: $f" >&2; fail=1; }
 done

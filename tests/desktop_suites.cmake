@@ -36,3 +36,39 @@ add_desktop_test(game_at_120_dpi SUITE game_tests DPI 120 WORKAREA BACKGROUND "#
 # wine keeps the old work area): the cars stand on the new bottom edge.
 add_desktop_test(game_resolution SUITE game_tests SIZE 2304x800 MODE 1600x700 BACKGROUND "#336699")
 set_property(TEST game_resolution APPEND PROPERTY ENVIRONMENT GTEST_FILTER=ResolutionDeathTest.*)
+# The game in the player's language, each run in a locale of its own
+# (tests/support/with_x.sh): the texts it shows then, English or the
+# originals. wine takes the interface language from LC_ALL alone, and
+# has no C locale: it gives English there.
+if(WIN32)
+  set(locales "en:LC_ALL=en_US.UTF-8" "japanese:LC_ALL=ja_JP.UTF-8"
+    "no_catalogue:LC_ALL=de_DE.UTF-8")
+else()
+  set(locales "en:LANG=en_US.UTF-8" "en_by_language:LANG=ja_JP.UTF-8 LANGUAGE=fr:en"
+    "c:LANG=C" "c_utf8:LANG=C.UTF-8" "posix_over_english:LANG=en_US.UTF-8 LC_ALL=POSIX"
+    "japanese:LANG=ja_JP.UTF-8" "japanese_before_english:LANG=en_US.UTF-8 LANGUAGE=fr:ja_JP:en"
+    "no_catalogue:LANG=en_US.UTF-8 LANGUAGE=de")
+endif()
+foreach(row ${locales})
+  string(REGEX MATCH "^([^:]+):(.*)$" _ "${row}")
+  set(language ${CMAKE_MATCH_1})
+  set(assignments ${CMAKE_MATCH_2})
+  set(texts original)
+  if(language MATCHES "^en")
+    set(texts en)
+  endif()
+  set(dpis 96)
+  if(language STREQUAL "en")
+    # The about box's labels hold their English texts at every density.
+    set(dpis 96 144 240)
+  endif()
+  foreach(dpi ${dpis})
+    set(name game_language_${language})
+    if(NOT dpi EQUAL 96)
+      string(APPEND name _at_${dpi}_dpi)
+    endif()
+    add_desktop_test(${name} SUITE game_tests DPI ${dpi} WORKAREA BACKGROUND "#336699")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "RUVELKA_TEST_LOCALE=${assignments}" RUVELKA_TEST_TEXTS=${texts} GTEST_FILTER=InThePlayersLanguage*:*/InThePlayersLanguageDeathTest.*)
+  endforeach()
+endforeach()

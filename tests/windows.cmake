@@ -108,6 +108,11 @@ if(TARGET ruvelka)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
       "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
   endforeach()
+  # The crash balloon in English, pixel for pixel as in Japanese.
+  add_wine_test(e2e_in_english PROGRAM ${RUVELKA_HOST_E2E} WORKAREA BACKGROUND "#336699"
+    ARGS --gtest_filter=GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage)
+  set_property(TEST e2e_in_english APPEND PROPERTY ENVIRONMENT
+    "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>" "RUVELKA_TEST_LOCALE=LC_ALL=en_US.UTF-8")
   # wine as a player has it: its default mode, with a window manager that
   # maps, frames and places what wine leaves to it. The balloons and the
   # dialogs, which a manager handles differently from the test prefix.

@@ -4,6 +4,7 @@
 // that hangs, so it fails instead.
 #include "game/Form1.h"
 #include "game/Form3.h"
+#include "game/frmMenu.h"
 #include "game/frm_Version.h"
 #include "tests/support/car_on_screen.h"
 #include "tests/support/monitors.h"
@@ -267,6 +268,85 @@ INSTANTIATE_TEST_SUITE_P(Turns, WhatThePlayerReadsDeathTest, testing::Values(
     // The last moving tick (the rules slow down by 15 a tick) touches the car ahead.
     Turn { "crash", 0, 213, 200, 15,
            "balloon 「あっあてちゃった・・・」; box 「おしまい」 titled 「Ruvelka」, 1 button, over the balloon" }),
+    [](const testing::TestParamInfo<Turn>& info) { return std::string(info.param.name); });
+
+// The texts in the language the suite is played in: English where
+// RUVELKA_TEST_TEXTS is "en", the originals where it is "original" (the
+// locale C, C.UTF-8, Japanese, or a language with no catalogue). Unset, as
+// every other run of the suite, these cases are left to those runs.
+struct PlayersTexts {
+    const char* about;
+    const char* exit;
+    const char* maker;
+    const char* crashed;
+    const char* oneCar;
+    const char* twoCars;
+};
+
+std::optional<PlayersTexts> TextsOfTheRun()
+{
+    const char* run = std::getenv("RUVELKA_TEST_TEXTS");
+    if (!run)
+        return std::nullopt;
+    if (std::string(run) == "en")
+        return PlayersTexts { "About", "Exit", "Made by the Ruvelka developers",
+                              "balloon 「Oops, I hit it...」; box 「Game over」 titled 「Ruvelka」, 1 button, over the balloon",
+                              "box 「The record was 1 car.」", "box 「The record was 2 cars.」" };
+    return PlayersTexts { "バージョン情報", "終了", "Made by the Ruvelka developers",
+                          "balloon 「あっあてちゃった・・・」; box 「おしまい」 titled 「Ruvelka」, 1 button, over the balloon",
+                          "box 「記録は1台でした。」", "box 「記録は2台でした。」" };
+}
+
+TEST(InThePlayersLanguage, TheMenuAndTheAboutBox)
+{
+    const std::optional<PlayersTexts> texts = TextsOfTheRun();
+    if (!texts)
+        GTEST_SKIP() << "played in a language of its own by the suites that set RUVELKA_TEST_TEXTS";
+    frmMenu& menu = forms::Ref<frmMenu>();
+    EXPECT_EQ(menu.mver.Caption(), texts->about);
+    EXPECT_EQ(menu.mend.Caption(), texts->exit);
+    forms::Unload(menu);
+
+    frm_Version& about = forms::Ref<frm_Version>();
+    about.Show();
+    EXPECT_TRUE(xtest::ProcessUntil([&] { return xtest::FindWindow(texts->about) != 0; }))
+        << "the window's own title";
+    EXPECT_EQ(about.Caption(), texts->about);
+    EXPECT_EQ(about.Label3().Caption(), "Ruvelka") << "the program's name stays";
+    EXPECT_EQ(about.Label2(1).Caption(), "Version " RUVELKA_VERSION);
+    EXPECT_EQ(about.Label1().Caption(), texts->maker);
+    // Each label's text within its width, in the label's font, as the about
+    // box is laid out: the name, the version, the maker's line.
+    const struct { std::string text; forms::Font font; float width; } labels[] = {
+        { about.Label3().Caption(), { "ＭＳ Ｐ明朝", 11.25F, true, 128 }, 2175 },
+        { about.Label2(1).Caption(), { "Times New Roman", 9.75F, true, 0 }, 1515 },
+        { about.Label1().Caption(), forms::Font {}, 2775 },
+    };
+    for (const auto& label : labels) {
+        about.FontRef() = label.font;
+        EXPECT_LE(about.TextWidth(label.text), label.width) << label.text;
+    }
+    forms::Unload(about);
+}
+
+class InThePlayersLanguageDeathTest : public testing::TestWithParam<Turn> {};
+
+TEST_P(InThePlayersLanguageDeathTest, AfterAPark)
+{
+    const std::optional<PlayersTexts> texts = TextsOfTheRun();
+    if (!texts)
+        GTEST_SKIP() << "played in a language of its own by the suites that set RUVELKA_TEST_TEXTS";
+    const std::string turn = GetParam().name;
+    const char* read = turn == "crash" ? texts->crashed : turn == "room_full" ? texts->oneCar : texts->twoCars;
+    xtest::ReturnPresser answer;
+    EXPECT_EXIT(forms::RunEvent([] { PlayTurn(GetParam()); }), testing::ExitedWithCode(0), HasSubstr(read));
+}
+
+// The turns that end the game, each with its own text: the crash, one car and two.
+INSTANTIATE_TEST_SUITE_P(Endings, InThePlayersLanguageDeathTest, testing::Values(
+    Turn { "room_full", 0, 0, 200, 0, "" },
+    Turn { "points_out", 1, 1270, 1000, 0, "" },
+    Turn { "crash", 0, 213, 200, 15, "" }),
     [](const testing::TestParamInfo<Turn>& info) { return std::string(info.param.name); });
 
 TEST(AboutBox, ShowsTheProgramItsVersionAndItsMaker)

@@ -56,6 +56,11 @@ source "$here/wine_env.sh"
 "$here/wine_prefix.sh" "$wine_dir" "$dpi" $variant || exit 1
 wine_dir=$(cd "$wine_dir" && pwd)
 prefix=$wine_dir/prefix-$dpi${variant:+-$variant}
+# wine takes the user's interface language from the locale's messages
+# (English where they are C's): Japanese, the originals' language, unless the
+# suite sets its own. LC_MESSAGES alone keeps the code page and the system
+# fonts the prefix is set up for; it needs the host's ja_JP.UTF-8 locale.
+[ -n "${LC_ALL:-}" ] || export LC_MESSAGES=${LC_MESSAGES:-ja_JP.UTF-8}
 
 mkdir -p "$wine_dir/runs"
 # What a run killed outright left behind: its launcher is gone.

@@ -16,6 +16,13 @@
 # one for their settings); a manager that does not claim the screen, or a
 # compositor that does not stay up, fails the run.
 set -uo pipefail
+# The game speaks the originals (Japanese) whatever the caller's locale;
+# RUVELKA_TEST_LOCALE ("LANG=en_US.UTF-8 LANGUAGE=de") sets a suite's own.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
+for assignment in ${RUVELKA_TEST_LOCALE:-}; do
+  export "${assignment?}"
+done
 size=1280x800
 dpi=
 workarea=
