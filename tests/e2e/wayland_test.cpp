@@ -93,10 +93,17 @@ std::string CarDifferences(const xtest::Shot& screen, int left, int top)
 }
 
 // Asks until the screen shows what `differences` looks for; the last differences otherwise.
-std::string Shows(const std::function<std::string(const xtest::Shot&)>& differences, std::chrono::milliseconds timeout = 5s)
+// `wake`: before each look, the command RUVELKA_WAKE names, if any.
+std::string Shows(const std::function<std::string(const xtest::Shot&)>& differences, std::chrono::milliseconds timeout = 5s,
+                  bool wake = false)
 {
+    const char* command = wake ? std::getenv("RUVELKA_WAKE") : nullptr;
     std::string last;
-    WaitFor([&] { return (last = differences(Screenshot())).empty(); }, timeout);
+    WaitFor([&] {
+        if (command && std::system(command) != 0)
+            throw std::runtime_error(std::string("cannot wake the compositor with: ") + command);
+        return (last = differences(Screenshot())).empty();
+    }, timeout);
     return last;
 }
 
@@ -152,7 +159,11 @@ TEST(Wayland, OneGameOnTheCompositorsOwnScreen)
     e2e::Ruvelka game;
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Form1") != 0; })) << "the car shows";
     const std::uint32_t car = xtest::FindWindow("Form1");
-    EXPECT_EQ(Shows([&](const xtest::Shot& s) { return CarDifferences(s, 200, carTop); }), "")
+    // A compositor may show nothing mapped on a still output before something
+    // makes it repaint, and the game has nothing on the screen yet to make it
+    // with (weston: RUVELKA_WAKE moves the pointer over its window); every
+    // window after this one shows by the game alone.
+    EXPECT_EQ(Shows([&](const xtest::Shot& s) { return CarDifferences(s, 200, carTop); }, 5s, true), "")
         << "the car 200 px in on the bottom rows, cut to its shape";
 
     {

@@ -6,7 +6,8 @@
 #   wayland_test.sh sway|weston DRIVER RUVELKA [SCALE]
 # SCALE (weston): the output's scale; its screen is then read from weston's
 # window on its X server, as a player sees it: weston's own screenshot
-# repaints the whole output first.
+# repaints the whole output first. The pointer moved in a corner of that
+# window (RUVELKA_WAKE) then makes weston repaint for the game's first window.
 # sway refuses to run as root: run as root, the compositor, the driver and
 # the game run as the unprivileged user nobody (XWayland then takes clients
 # of that user only), from copies it can read wherever the build tree is.
@@ -19,6 +20,7 @@ runtime=$(mktemp -d)
 log=$runtime/compositor.log
 pid=
 xpid=
+wake=
 stop() {
   for p in $pid $xpid; do
     kill "$p" 2>/dev/null
@@ -82,7 +84,10 @@ CONFIG
     pid=$!
     # It writes into the current folder, under a name of its own.
     shot='sh -c '\''d=$(mktemp -d) && cd "$d" && weston-screenshooter >/dev/null 2>&1 && mv "$d"/*.png "$0"; s=$?; rm -rf "$d"; exit $s'\'
-    [ "$scale" -gt 1 ] && shot="import -display :$(cat "$runtime/xvfb") -window root -depth 8"
+    if [ "$scale" -gt 1 ]; then
+      shot="import -display :$(cat "$runtime/xvfb") -window root -depth 8"
+      wake="env DISPLAY=:$(cat "$runtime/xvfb") xdotool mousemove $((1280 * scale - 2)) 1 mousemove $((1280 * scale - 1)) 0"
+    fi
     ;;
   *) fail "unknown compositor $compositor" ;;
 esac
@@ -103,6 +108,6 @@ done
 read -r display wayland <<<"$displays"
 
 "${as_user[@]}" "${session[@]}" "${sanitizers[@]}" DISPLAY="$display" WAYLAND_DISPLAY="$wayland" XDG_SESSION_TYPE=wayland \
-  RUVELKA_SCREENSHOT="$shot" RUVELKA_OUTPUT_SCALE="$scale" RUVELKA_GAME="$game" timeout 80 "$driver"
+  RUVELKA_SCREENSHOT="$shot" ${wake:+RUVELKA_WAKE="$wake"} RUVELKA_OUTPUT_SCALE="$scale" RUVELKA_GAME="$game" timeout 80 "$driver"
 status=$?
 [ "$status" -eq 0 ] || fail "the game on $compositor: status $status"
