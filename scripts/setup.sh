@@ -10,6 +10,7 @@ packages=(
   picom marco muffin  # compositing managers the game must show cut to its shapes under (picom beside openbox; marco and muffin compositing themselves)
   mate-settings-daemon-common cinnamon-settings-daemon  # the settings schemas marco and muffin end without
   weston mutter xwayland sway grim cage  # Wayland compositors through XWayland, and grim for sway's own screenshots
+  kwin-x11 kwin-wayland  # KDE Plasma's compositor, as an X11 manager and through XWayland
   xscreensaver i3lock fvwm twm  # screen lockers and older window managers the game must live beside
   libxcb-screensaver0-dev  # the server's screen-saver state, so the game never shows over a locked screen
   appstream desktop-file-utils diffoscope-minimal  # the packages' metadata checks, and what differs between two builds

@@ -4,8 +4,8 @@
 # compositor's own screenshots: the compositor starts on a runtime folder of
 # its own, with the desktop in the suites' colour, then the driver plays.
 #   wayland_test.sh sway|weston DRIVER RUVELKA [SCALE]
-# SCALE (weston): the output's scale; its screen is then read from weston's
-# window on its X server, as a player sees it: weston's own screenshot
+# SCALE: the output's scale, the X screen 1280 x 800 at any. weston's screen
+# is then read from its window on its X server, as a player sees it: its own screenshot
 # repaints the whole output first. The pointer moved in a corner of that
 # window (RUVELKA_WAKE) then makes weston repaint for the game's first window.
 # sway refuses to run as root: run as root, the compositor, the driver and
@@ -59,10 +59,10 @@ session=(env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime")
 
 case "$compositor" in
   sway)
-    cat >"$runtime/config" <<'CONFIG'
+    cat >"$runtime/config" <<CONFIG
 xwayland force
-output HEADLESS-1 resolution 1280x800 bg #336699 solid_color
-exec sh -c 'echo "$DISPLAY $WAYLAND_DISPLAY" > "$XDG_RUNTIME_DIR/displays"'
+output HEADLESS-1 resolution $((1280 * scale))x$((800 * scale)) scale $scale bg #336699 solid_color
+exec sh -c 'echo "\$DISPLAY \$WAYLAND_DISPLAY" > "\$XDG_RUNTIME_DIR/displays"'
 CONFIG
     "${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
       sway -c "$runtime/config" >"$log" 2>&1 &
