@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # One game through XWayland on a Wayland compositor with no screen (sway's
-# headless backend, weston's X11 one on an Xvfb of its own), seen in the
+# headless backend, weston's and kwin's X11 one on an Xvfb of their own), seen in the
 # compositor's own screenshots: the compositor starts on a runtime folder of
 # its own, with the desktop in the suites' colour, then the driver plays.
-#   wayland_test.sh sway|weston DRIVER RUVELKA [SCALE]
+#   wayland_test.sh sway|weston|kwin DRIVER RUVELKA [SCALE]
 # SCALE: the output's scale, the X screen 1280 x 800 at any. weston's screen
 # is then read from its window on its X server, as a player sees it: its own screenshot
 # repaints the whole output first. The pointer moved in a corner of that
@@ -20,9 +20,10 @@ runtime=$(mktemp -d)
 log=$runtime/compositor.log
 pid=
 xpid=
+buspid=
 wake=
 stop() {
-  for p in $pid $xpid; do
+  for p in $pid $buspid $xpid; do
     kill "$p" 2>/dev/null
     wait "$p" 2>/dev/null
   done
@@ -30,6 +31,13 @@ stop() {
 }
 trap stop EXIT
 fail() { echo "wayland_test: $*" >&2; [ -f "$log" ] && sed 's/^/  compositor: /' "$log" >&2; exit 1; }
+# An Xvfb for the compositor's window, as large as its output.
+own_x_server() {
+  Xvfb -displayfd 3 -screen 0 $((1280 * scale))x$((800 * scale))x24 -nolisten tcp 3>"$runtime/xvfb" 2>/dev/null &
+  xpid=$!
+  for _ in $(seq 1 100); do [ -s "$runtime/xvfb" ] && break; sleep 0.05; done
+  [ -s "$runtime/xvfb" ] || fail "no X server for $compositor"
+}
 
 as_user=()
 if [ "$compositor" = sway ] && [ "$(id -u)" -eq 0 ]; then
@@ -73,10 +81,7 @@ CONFIG
     # Its headless backend has no seat, and XWayland then dies at the first
     # pointer event the driver makes; its X11 backend on a server of its own
     # has one.
-    Xvfb -displayfd 3 -screen 0 $((1280 * scale))x$((800 * scale))x24 -nolisten tcp 3>"$runtime/xvfb" 2>/dev/null &
-    xpid=$!
-    for _ in $(seq 1 100); do [ -s "$runtime/xvfb" ] && break; sleep 0.05; done
-    [ -s "$runtime/xvfb" ] || fail "no X server for weston"
+    own_x_server
     printf '[shell]\nbackground-color=0xff336699\npanel-position=none\n' >"$runtime/weston.ini"
     # --debug lets weston-screenshooter read the screen.
     "${session[@]}" DISPLAY=":$(cat "$runtime/xvfb")" weston --config="$runtime/weston.ini" --backend=x11-backend.so \
@@ -89,12 +94,38 @@ CONFIG
       wake="env DISPLAY=:$(cat "$runtime/xvfb") xdotool mousemove $((1280 * scale - 2)) 1 mousemove $((1280 * scale - 1)) 0"
     fi
     ;;
+  kwin)
+    # In a window on a server of its own, as weston; its screen read from
+    # there. The desktop is a window of the suites' colour (RUVELKA_DESKTOP_WINDOW
+    # names the program), as Plasma's own desktop is: kwin paints none. It
+    # runs from a copy: a file with capabilities does not start in a
+    # container that may not grant them, and kwin needs none of them.
+    own_x_server
+    install -m 755 /usr/bin/kwin_wayland "$runtime/kwin_wayland" || fail "cannot copy kwin_wayland"
+    cat >"$runtime/session" <<SESSION
+#!/bin/sh
+${RUVELKA_DESKTOP_WINDOW:?names no desktop window program} 336699 &
+echo "\$DISPLAY \$WAYLAND_DISPLAY" > "\$XDG_RUNTIME_DIR/displays"
+wait
+SESSION
+    chmod 755 "$runtime/session"
+    # A session bus of its own, which it wants.
+    dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$runtime/bus" 2>/dev/null &
+    buspid=$!
+    for _ in $(seq 1 100); do [ -s "$runtime/bus" ] && break; sleep 0.05; done
+    [ -s "$runtime/bus" ] || fail "no session bus for kwin"
+    "${session[@]}" DISPLAY=":$(cat "$runtime/xvfb")" DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$runtime/bus")" "$runtime/kwin_wayland" \
+      --x11-display ":$(cat "$runtime/xvfb")" --xwayland --width 1280 --height 800 --scale "$scale" \
+      --socket wayland-test --exit-with-session "$runtime/session" >"$log" 2>&1 &
+    pid=$!
+    shot="import -display :$(cat "$runtime/xvfb") -window root -depth 8"
+    ;;
   *) fail "unknown compositor $compositor" ;;
 esac
 
 displays=
 for _ in $(seq 1 100); do
-  if [ "$compositor" = sway ]; then
+  if [ "$compositor" != weston ]; then
     [ -s "$runtime/displays" ] && displays=$(cat "$runtime/displays")
   else
     display=$(grep -o 'xserver listening on display :[0-9]*' "$log" | grep -o ':[0-9]*$')
