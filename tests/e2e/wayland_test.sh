@@ -3,7 +3,7 @@
 # headless backend, weston's and kwin's X11 one on an Xvfb of their own), seen in the
 # compositor's own screenshots: the compositor starts on a runtime folder of
 # its own, with the desktop in the suites' colour, then the driver plays.
-#   wayland_test.sh sway|weston|kwin DRIVER RUVELKA [SCALE]
+#   wayland_test.sh sway|weston|kwin|mutter DRIVER RUVELKA [SCALE]
 # SCALE: the output's scale, the X screen 1280 x 800 at any. weston's screen
 # is then read from its window on its X server, as a player sees it: its own screenshot
 # repaints the whole output first. The pointer moved in a corner of that
@@ -21,9 +21,11 @@ log=$runtime/compositor.log
 pid=
 xpid=
 buspid=
+deskpid=
+auth=
 wake=
 stop() {
-  for p in $pid $buspid $xpid; do
+  for p in $deskpid $pid $buspid $xpid; do
     kill "$p" 2>/dev/null
     wait "$p" 2>/dev/null
   done
@@ -37,6 +39,13 @@ own_x_server() {
   xpid=$!
   for _ in $(seq 1 100); do [ -s "$runtime/xvfb" ] && break; sleep 0.05; done
   [ -s "$runtime/xvfb" ] || fail "no X server for $compositor"
+}
+# A session bus of its own, which kwin and mutter want.
+own_bus() {
+  dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$runtime/bus" 2>/dev/null &
+  buspid=$!
+  for _ in $(seq 1 100); do [ -s "$runtime/bus" ] && break; sleep 0.05; done
+  [ -s "$runtime/bus" ] || fail "no session bus for $compositor"
 }
 
 as_user=()
@@ -109,23 +118,40 @@ echo "\$DISPLAY \$WAYLAND_DISPLAY" > "\$XDG_RUNTIME_DIR/displays"
 wait
 SESSION
     chmod 755 "$runtime/session"
-    # A session bus of its own, which it wants.
-    dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$runtime/bus" 2>/dev/null &
-    buspid=$!
-    for _ in $(seq 1 100); do [ -s "$runtime/bus" ] && break; sleep 0.05; done
-    [ -s "$runtime/bus" ] || fail "no session bus for kwin"
+    own_bus
     "${session[@]}" DISPLAY=":$(cat "$runtime/xvfb")" DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$runtime/bus")" "$runtime/kwin_wayland" \
       --x11-display ":$(cat "$runtime/xvfb")" --xwayland --width 1280 --height 800 --scale "$scale" \
       --socket wayland-test --exit-with-session "$runtime/session" >"$log" 2>&1 &
     pid=$!
     shot="import -display :$(cat "$runtime/xvfb") -window root -depth 8"
     ;;
+  mutter)
+    # GNOME's compositor nested in a window on a server of its own, its
+    # screen read from there; over a desktop window, as kwin (mutter alone
+    # paints a background of its own choosing).
+    # At scale 2 its X screen is the output's pixels, X windows drawn one to
+    # one (GNOME tells X programs the scale through Xft.dpi).
+    own_x_server
+    own_bus
+    "${session[@]}" DISPLAY=":$(cat "$runtime/xvfb")" DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$runtime/bus")" \
+      MUTTER_DEBUG_DUMMY_MODE_SPECS=$((1280 * scale))x$((800 * scale)) MUTTER_DEBUG_DUMMY_MONITOR_SCALES=$scale mutter --nested --wayland --wayland-display=wayland-test >"$log" 2>&1 &
+    pid=$!
+    shot="import -display :$(cat "$runtime/xvfb") -window root -depth 8"
+    xscale=1
+    ;;
   *) fail "unknown compositor $compositor" ;;
 esac
 
 displays=
 for _ in $(seq 1 100); do
-  if [ "$compositor" != weston ]; then
+  if [ "$compositor" = mutter ]; then
+    # Its XWayland takes clients with its cookie only, once its manager is up.
+    display=$(grep -o 'Using public X11 display :[0-9]*' "$log" | grep -o ':[0-9]*$')
+    auth=$(ls "$runtime"/.mutter-Xwaylandauth.* 2>/dev/null | head -n1)
+    [ -n "$display" ] && [ -n "$auth" ] &&
+      DISPLAY=$display XAUTHORITY=$auth xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+      displays="$display wayland-test"
+  elif [ "$compositor" != weston ]; then
     [ -s "$runtime/displays" ] && displays=$(cat "$runtime/displays")
   else
     display=$(grep -o 'xserver listening on display :[0-9]*' "$log" | grep -o ':[0-9]*$')
@@ -137,8 +163,23 @@ for _ in $(seq 1 100); do
 done
 [ -n "$displays" ] || fail "$compositor offered no XWayland display"
 read -r display wayland <<<"$displays"
+if [ "$compositor" = mutter ]; then
+  session+=(XAUTHORITY="$auth")
+  "${session[@]}" DISPLAY="$display" "${RUVELKA_DESKTOP_WINDOW:?names no desktop window program}" 336699 &
+  deskpid=$!
+fi
+# Over a desktop window: drawn before the game starts, the output's middle in its colour.
+if [ "$compositor" = mutter ] || [ "$compositor" = kwin ]; then
+  desktop=
+  for _ in $(seq 1 100); do
+    import -display ":$(cat "$runtime/xvfb")" -window root -gravity center -crop 1x1+0+0 -depth 8 txt:- 2>/dev/null |
+      grep -q '#336699' && { desktop=1; break; }
+    sleep 0.1
+  done
+  [ -n "$desktop" ] || fail "$compositor shows no desktop"
+fi
 
 "${as_user[@]}" "${session[@]}" "${sanitizers[@]}" DISPLAY="$display" WAYLAND_DISPLAY="$wayland" XDG_SESSION_TYPE=wayland \
-  RUVELKA_SCREENSHOT="$shot" ${wake:+RUVELKA_WAKE="$wake"} RUVELKA_OUTPUT_SCALE="$scale" RUVELKA_GAME="$game" timeout 80 "$driver"
+  RUVELKA_SCREENSHOT="$shot" ${wake:+RUVELKA_WAKE="$wake"} RUVELKA_OUTPUT_SCALE="${xscale:-$scale}" RUVELKA_GAME="$game" timeout 80 "$driver"
 status=$?
 [ "$status" -eq 0 ] || fail "the game on $compositor: status $status"
