@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # One game through XWayland on a Wayland compositor with no screen (sway's
-# headless backend, weston's and kwin's X11 one on an Xvfb of their own), seen in the
-# compositor's own screenshots: the compositor starts on a runtime folder of
-# its own, with the desktop in the suites' colour, then the driver plays.
+# headless backend; weston, kwin and mutter in a window on an Xvfb of their
+# own), seen as the compositor shows it: the compositor starts on a runtime
+# folder of its own, with the desktop in the suites' colour, then the driver
+# plays.
 #   wayland_test.sh sway|weston|kwin|mutter DRIVER RUVELKA [SCALE]
-# SCALE: the output's scale, the X screen 1280 x 800 at any. weston's screen
-# is then read from its window on its X server, as a player sees it: its own screenshot
-# repaints the whole output first. The pointer moved in a corner of that
-# window (RUVELKA_WAKE) then makes weston repaint for the game's first window.
+# SCALE: the output's scale; the X screen is 1280 x 800 at any (mutter's: the
+# output's pixels). sway's and weston's own screenshots, kwin's and mutter's
+# window; weston's too at a scale above 1, as a player sees it: its own
+# screenshot repaints the whole output first. The pointer moved in a corner of
+# that window (RUVELKA_WAKE) then makes weston repaint for the game's first window.
 # sway refuses to run as root: run as root, the compositor, the driver and
 # the game run as the unprivileged user nobody (XWayland then takes clients
 # of that user only), from copies it can read wherever the build tree is.
