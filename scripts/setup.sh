@@ -32,6 +32,7 @@ test_packages=(
   picom marco muffin  # compositing managers the game must show cut to its shapes under (picom beside openbox; marco and muffin compositing themselves)
   mate-settings-daemon-common cinnamon-settings-daemon  # the settings schemas marco and muffin end without
   weston mutter xwayland sway grim cage  # Wayland compositors through XWayland, and grim for sway's own screenshots
+  kwin-x11 kwin-wayland  # KDE Plasma's compositor, as an X11 manager and through XWayland
   xscreensaver i3lock fvwm twm  # screen lockers and older window managers the game must live beside
   appstream desktop-file-utils diffoscope-minimal  # the packages' metadata checks, and what differs between two builds
   xrestop xcompmgr stress-ng  # the benchmarks: X server pixmap bytes per client, a compositor to measure under, a loaded machine

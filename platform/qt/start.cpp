@@ -90,7 +90,7 @@ bool Start(int argc, char** argv, int factor)
         RefuseToStart(*cut.refusal);
         return false;
     }
-    x11::UseCut(cut.cut);
+    x11::UseCut(cut);
     // The process ends only where the program ends it, never when a dialog closes.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName("ruvelka");

@@ -34,6 +34,15 @@ std::vector<WidgetWindow*>& LiveList()
     return *list;
 }
 
+// A compositor that draws a window just mapped only at its output's next
+// repaint repaints for a pixel of another window of ours on its screen.
+void RepaintShownBeside(const WidgetWindow& mapped)
+{
+    for (WidgetWindow* w : LiveList())
+        if (w != &mapped && w->CutByAlpha() && w->Widget() && w->Widget()->isVisible())
+            w->Widget()->update(0, 0, 1, 1);
+}
+
 } // namespace
 
 WidgetWindow::WidgetWindow(WindowEvents& events, QWidget* parent, Qt::WindowFlags flags, Colour backColor)
@@ -189,6 +198,7 @@ void WidgetWindow::ShowWidget()
         return;
     }
     const bool late = std::exchange(m_showWhenSeen, false);
+    const bool mapped = !m_widget->isVisible();
     x11::BeforeShow(*m_widget);
     x11::PrepareDialog(*m_widget, false);
     m_widget->show();
@@ -196,6 +206,8 @@ void WidgetWindow::ShowWidget()
     FollowMinimiseRule();
     if (late)
         x11::ShownLate(*m_widget);
+    if (mapped && m_alphaCut && x11::RepaintsShownOnMap())
+        RepaintShownBeside(*this);
 }
 
 void WidgetWindow::FollowMinimiseRule()

@@ -92,9 +92,10 @@ bool ManagerRuns(); // a window manager, EWMH or not
 cutting::Server DescribeServer();
 // How this display cuts the shaped windows, from start-up on (the bounding
 // shape until then).
-void UseCut(cutting::Cut cut);
+void UseCut(const cutting::CutDecision& decision);
 bool CutsByAlpha(); // a 32-bit window, transparent outside its shape
 bool CutsByShape(); // the bounding shape too (a window not cut by alpha has it always)
+bool RepaintsShownOnMap(); // a window mapped: those shown are repainted
 // A top-level window's input shape, in the widget's pixels (null: the whole
 // window): presses outside it reach what lies below. Nothing while it has no
 // native window.

@@ -18,9 +18,9 @@ namespace forms::backend::x11 {
 
 namespace {
 
-cutting::Cut& CurrentCut()
+cutting::CutDecision& CurrentCut()
 {
-    static cutting::Cut cut = cutting::Cut::Shape;
+    static cutting::CutDecision cut;
     return cut;
 }
 
@@ -40,11 +40,13 @@ cutting::Server DescribeServer()
     return server;
 }
 
-void UseCut(cutting::Cut cut) { CurrentCut() = cut; }
+void UseCut(const cutting::CutDecision& decision) { CurrentCut() = decision; }
 
-bool CutsByAlpha() { return CurrentCut() != cutting::Cut::Shape; }
+bool CutsByAlpha() { return CurrentCut().cut != cutting::Cut::Shape; }
 
-bool CutsByShape() { return CurrentCut() != cutting::Cut::Alpha; }
+bool CutsByShape() { return CurrentCut().cut != cutting::Cut::Alpha; }
+
+bool RepaintsShownOnMap() { return CurrentCut().repaintShownOnMap; }
 
 void SetInputShape(QWidget& window, const QRegion* shape)
 {

@@ -9,6 +9,12 @@
 // So: the shape on a plain server; on an X11 one with a compositor, a 32-bit
 // window, transparent outside its shape, with that shape as its bounding
 // shape too; through XWayland the alpha alone. The input shape is the region always.
+// A Wayland compositor may draw a newly mapped X window only at its output's
+// next repaint, and schedule none for it (weston 10 gives an override-redirect
+// window no output until it repaints, and XWayland sends nothing more of the
+// window until that repaint): through XWayland each window of ours mapped is
+// followed by a repaint of those already shown, which the compositor does
+// draw, and with them the new one.
 #pragma once
 
 #include <algorithm>
@@ -40,6 +46,8 @@ enum class Cut {
 
 struct CutDecision {
     Cut cut { Cut::Shape };
+    // A window mapped: repaint those already shown, so the compositor repaints its output.
+    bool repaintShownOnMap { false };
     // The one line telling the user why the game cannot show itself here.
     std::optional<std::string> refusal;
 };
@@ -48,14 +56,14 @@ inline CutDecision Decide(const Server& server)
 {
     if (IsXWayland(server)) {
         if (server.argbVisual)
-            return { Cut::Alpha, std::nullopt };
-        return { Cut::Shape, "ruvelka: this XWayland server offers no 32-bit visual, so the Wayland compositor would draw the cars as black boxes; run ruvelka in an X11 session" };
+            return { Cut::Alpha, true, std::nullopt };
+        return { Cut::Shape, true, "ruvelka: this XWayland server offers no 32-bit visual, so the Wayland compositor would draw the cars as black boxes; run ruvelka in an X11 session" };
     }
     if (server.compositor && server.argbVisual)
-        return { server.shapeExtension ? Cut::ShapeAndAlpha : Cut::Alpha, std::nullopt };
+        return { server.shapeExtension ? Cut::ShapeAndAlpha : Cut::Alpha, false, std::nullopt };
     if (server.shapeExtension)
-        return { Cut::Shape, std::nullopt };
-    return { Cut::Shape, "ruvelka: this X server has neither the SHAPE extension nor a compositor, so the cars would cover the desktop as boxes; run ruvelka on an X server with SHAPE (any desktop's has it)" };
+        return { Cut::Shape, false, std::nullopt };
+    return { Cut::Shape, false, "ruvelka: this X server has neither the SHAPE extension nor a compositor, so the cars would cover the desktop as boxes; run ruvelka on an X server with SHAPE (any desktop's has it)" };
 }
 
 } // namespace cutting

@@ -155,6 +155,12 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     const std::uint32_t car = xtest::TopLevel(xtest::FindWindow("Form1"));
     EXPECT_TRUE(ListedGameWindows(game.Pid()).empty()) << "no taskbar button";
     EXPECT_EQ(KeyboardTopLevel(), theirs) << "starting the game leaves the keyboard where it was";
+    {
+        // (0, 0) is outside the car's shape, within its window.
+        e2e::WindowBelow below({ 190, carTop - 10, 40, 21 }, car);
+        xtest::Xdo("mousemove 200 " + std::to_string(carTop) + " click 1");
+        EXPECT_TRUE(WaitFor([&] { return !below.Presses().empty(); }, 3s)) << "a click beside the car reaches the window below";
+    }
 
     const auto desktops = xtest::Cardinals(xtest::Root(), "_NET_NUMBER_OF_DESKTOPS");
     if (!desktops.empty() && desktops[0] > 1) {

@@ -15,6 +15,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 namespace e2e {
 
 const char* WineGame() { return std::getenv("RUVELKA_WINE_GAME"); }
@@ -152,6 +154,36 @@ void PointAt(std::uint32_t window)
 {
     const xtest::Rect r = xtest::Geometry(window);
     xtest::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
+}
+
+WindowBelow::WindowBelow(const xtest::Rect& where, std::uint32_t above) : m_c(xcb_connect(nullptr, nullptr))
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+    m_window = xcb_generate_id(m_c);
+    const std::uint32_t values[] = { 0x00FF00, 1, XCB_EVENT_MASK_BUTTON_PRESS };
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, static_cast<std::int16_t>(where.x),
+                      static_cast<std::int16_t>(where.y), static_cast<std::uint16_t>(where.width),
+                      static_cast<std::uint16_t>(where.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+    xcb_map_window(m_c, m_window);
+    const std::uint32_t stacking[] = { above, XCB_STACK_MODE_BELOW };
+    xcb_configure_window(m_c, m_window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, stacking);
+    // Every request handled: the window is where it was put.
+    std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+}
+
+WindowBelow::~WindowBelow() { xcb_disconnect(m_c); }
+
+const std::vector<std::pair<int, int>>& WindowBelow::Presses()
+{
+    while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+        if ((e->response_type & 0x7F) == XCB_BUTTON_PRESS) {
+            const auto* press = reinterpret_cast<xcb_button_press_event_t*>(e);
+            m_presses.emplace_back(press->event_x, press->event_y);
+        }
+        std::free(e);
+    }
+    return m_presses;
 }
 
 void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points, const std::function<bool()>& held)

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+struct xcb_connection_t;
+
 namespace e2e {
 
 using namespace std::chrono_literals;
@@ -74,6 +76,24 @@ private:
 // Where a car rolling with its top row at `top` is: the red of its body's
 // row, left of `limit`; none when it shows nowhere there.
 std::optional<int> MovingCarLeft(int top, int limit);
+
+// An override-redirect window of another X client, stacked just below
+// `above`, that counts the presses it gets.
+class WindowBelow {
+public:
+    WindowBelow(const xtest::Rect& where, std::uint32_t above);
+    ~WindowBelow();
+    WindowBelow(const WindowBelow&) = delete;
+    WindowBelow& operator=(const WindowBelow&) = delete;
+
+    // Presses so far, at the window's coordinates.
+    const std::vector<std::pair<int, int>>& Presses();
+
+private:
+    xcb_connection_t* m_c;
+    std::uint32_t m_window { 0 };
+    std::vector<std::pair<int, int>> m_presses;
+};
 
 // Presses at (fromX, y), drags along the points, then lets go: once `held`
 // says the window follows the pointer there (within 3 s), as a player lets

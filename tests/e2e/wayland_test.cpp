@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -93,56 +91,19 @@ std::string CarDifferences(const xtest::Shot& screen, int left, int top)
 }
 
 // Asks until the screen shows what `differences` looks for; the last differences otherwise.
-std::string Shows(const std::function<std::string(const xtest::Shot&)>& differences, std::chrono::milliseconds timeout = 5s)
+// `wake`: before each look, the command RUVELKA_WAKE names, if any.
+std::string Shows(const std::function<std::string(const xtest::Shot&)>& differences, std::chrono::milliseconds timeout = 5s,
+                  bool wake = false)
 {
+    const char* command = wake ? std::getenv("RUVELKA_WAKE") : nullptr;
     std::string last;
-    WaitFor([&] { return (last = differences(Screenshot())).empty(); }, timeout);
+    WaitFor([&] {
+        if (command && std::system(command) != 0)
+            throw std::runtime_error(std::string("cannot wake the compositor with: ") + command);
+        return (last = differences(Screenshot())).empty();
+    }, timeout);
     return last;
 }
-
-// An override-redirect window of another X client, stacked just below
-// `above`, that counts the presses it gets.
-class WindowBelow {
-public:
-    WindowBelow(const xtest::Rect& where, std::uint32_t above) : m_c(xcb_connect(nullptr, nullptr))
-    {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
-        m_window = xcb_generate_id(m_c);
-        const std::uint32_t values[] = { 0x00FF00, 1, XCB_EVENT_MASK_BUTTON_PRESS };
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, static_cast<std::int16_t>(where.x),
-                          static_cast<std::int16_t>(where.y), static_cast<std::uint16_t>(where.width),
-                          static_cast<std::uint16_t>(where.height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-        xcb_map_window(m_c, m_window);
-        const std::uint32_t stacking[] = { above, XCB_STACK_MODE_BELOW };
-        xcb_configure_window(m_c, m_window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, stacking);
-        Sync();
-    }
-    ~WindowBelow() { xcb_disconnect(m_c); }
-    WindowBelow(const WindowBelow&) = delete;
-    WindowBelow& operator=(const WindowBelow&) = delete;
-
-    // Presses so far, at the window's coordinates.
-    const std::vector<std::pair<int, int>>& Presses()
-    {
-        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
-            if ((e->response_type & 0x7F) == XCB_BUTTON_PRESS) {
-                const auto* press = reinterpret_cast<xcb_button_press_event_t*>(e);
-                m_presses.emplace_back(press->event_x, press->event_y);
-            }
-            std::free(e);
-        }
-        return m_presses;
-    }
-
-private:
-    // Every request so far handled: the window is where it was put.
-    void Sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
-
-    xcb_connection_t* m_c;
-    xcb_window_t m_window { 0 };
-    std::vector<std::pair<int, int>> m_presses;
-};
 
 TEST(Wayland, OneGameOnTheCompositorsOwnScreen)
 {
@@ -152,12 +113,16 @@ TEST(Wayland, OneGameOnTheCompositorsOwnScreen)
     e2e::Ruvelka game;
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Form1") != 0; })) << "the car shows";
     const std::uint32_t car = xtest::FindWindow("Form1");
-    EXPECT_EQ(Shows([&](const xtest::Shot& s) { return CarDifferences(s, 200, carTop); }), "")
+    // A compositor may show nothing mapped on a still output before something
+    // makes it repaint, and the game has nothing on the screen yet to make it
+    // with (weston: RUVELKA_WAKE moves the pointer over its window); every
+    // window after this one shows by the game alone.
+    EXPECT_EQ(Shows([&](const xtest::Shot& s) { return CarDifferences(s, 200, carTop); }, 5s, true), "")
         << "the car 200 px in on the bottom rows, cut to its shape";
 
     {
         // (0, 0) is outside the car's shape, (8, 2) inside it.
-        WindowBelow below({ 190, carTop - 10, 40, 21 }, xtest::TopLevel(car));
+        e2e::WindowBelow below({ 190, carTop - 10, 40, 21 }, xtest::TopLevel(car));
         xtest::Xdo("mousemove 200 " + std::to_string(carTop) + " click 1");
         EXPECT_TRUE(WaitFor([&] { return !below.Presses().empty(); }, 3s)) << "a click outside the car's shape reaches the window below";
         if (!below.Presses().empty()) {
