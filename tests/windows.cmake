@@ -76,10 +76,11 @@ if(TARGET ruvelka_platform)
   add_wine_test(kept_pixels_unmanaged SUITE kept_pixels_tests)
   add_wine_test(kept_pixels_managed_openbox SUITE kept_pixels_tests VARIANT managed WM openbox)
   add_wine_test(kept_pixels_virtual_desktop_openbox SUITE kept_pixels_tests VARIANT desktop WM openbox)
+  add_wine_test(kept_pixels_named_desktop_openbox SUITE kept_pixels_tests VARIANT named_desktop WM openbox)
   set_property(TEST kept_pixels_unmanaged APPEND PROPERTY ENVIRONMENT RUVELKA_SCREEN_KEPT=1)
   set_property(TEST kept_pixels_managed_openbox APPEND PROPERTY ENVIRONMENT RUVELKA_SCREEN_KEPT=0)
-  set_property(TEST kept_pixels_virtual_desktop_openbox APPEND PROPERTY ENVIRONMENT
-    RUVELKA_SCREEN_KEPT=1 RUVELKA_VIRTUAL_DESKTOP=1024x768)
+  set_property(TEST kept_pixels_virtual_desktop_openbox kept_pixels_named_desktop_openbox APPEND PROPERTY
+    ENVIRONMENT RUVELKA_SCREEN_KEPT=1 RUVELKA_VIRTUAL_DESKTOP=1024x768)
 endif()
 
 # The Windows side of the test support: screen, windows and input through Win32.

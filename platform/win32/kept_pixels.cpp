@@ -66,28 +66,29 @@ bool OnVirtualDesktop()
 {
     // The desktop the program runs on is named by a command line
     // (explorer /desktop=NAME,WxH) or by Explorer\Desktop; "Default" may
-    // still be a virtual one by Explorer\Desktop (as winecfg sets it).
+    // still be a virtual one by the prefix's Explorer\Desktop (as winecfg
+    // sets it).
     wchar_t buffer[MAX_PATH] {};
     const ::HDESK desk = ::GetThreadDesktop(::GetCurrentThreadId());
     if (!desk || !::GetUserObjectInformationW(desk, UOI_NAME, buffer, sizeof buffer, nullptr))
         return false;
     std::wstring name = buffer;
-    const std::optional<std::wstring> setting = WineSetting(L"Explorer", L"Desktop");
-    const bool named = setting && SameName(*setting, name.c_str());
+    bool bySettings = true;
     if (SameName(name, L"Default")) {
         const std::optional<std::wstring> prefix = UserString(L"Software\\Wine\\Explorer", L"Desktop");
         if (!prefix || prefix->empty())
             return false;
         name = *prefix;
-    } else if (!named) {
-        // Only a command line names a desktop otherwise; without a size
-        // there, or in the registry, wine makes it 800 x 600.
-        const auto size = UserString(L"Software\\Wine\\Explorer\\Desktops", name.c_str());
-        return !SameName(name, L"root") && (!size || IsSize(*size));
+    } else {
+        const std::optional<std::wstring> setting = WineSetting(L"Explorer", L"Desktop");
+        bySettings = setting && SameName(*setting, name.c_str());
     }
-    // Named by the registry: a virtual desktop only with a size there.
-    const auto size = UserString(L"Software\\Wine\\Explorer\\Desktops", name.c_str());
-    return !SameName(name, L"root") && size && IsSize(*size);
+    if (SameName(name, L"root"))
+        return false;
+    // Named by the settings, a virtual desktop only with a size there; by a
+    // command line, 800 x 600 without one.
+    const std::optional<std::wstring> size = UserString(L"Software\\Wine\\Explorer\\Desktops", name.c_str());
+    return size ? IsSize(*size) : !bySettings;
 }
 
 bool WineHandsWindowsToManager()
@@ -96,7 +97,8 @@ bool WineHandsWindowsToManager()
         return false; // its windows are the desktop window's, drawn by wine
     // Managed unless the setting's first letter is none of wine's "yes".
     const std::optional<std::wstring> managed = WineSetting(L"X11 Driver", L"Managed");
-    return !managed || (!managed->empty() && std::wstring_view(L"yYtT1").find((*managed)[0]) != std::wstring_view::npos);
+    return !managed ||
+           (!managed->empty() && std::wstring_view(L"yYtT1").find((*managed)[0]) != std::wstring_view::npos);
 }
 
 using CompositionCheck = ::HRESULT(WINAPI*)(::BOOL*);
