@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # What a park costs ruvelka.exe under wine, two builds side by side in one
-# run on one Xvfb and wineserver (1280 x 800, work area 30 pixels short):
+# run on one Xvfb and wineserver (1280 x 800, work area 30 pixels short),
+# next to the Linux build's park on the same server:
 #   bench/wine_park_bench.sh BEFORE.exe AFTER.exe [ROUNDS]   (default 3 rounds)
+# RUVELKA_LINUX names the Linux build (default build/release/ruvelka).
 # Each round starts each build in turn and plays the eight parks of
-# bench/process_bench.sh (bench/turns.sh). Per park: the wine process's CPU
+# bench/process_bench.sh (bench/turns.sh). Per park: the process's CPU
 # (all its threads, from /proc schedstat) from three ticks before the park to
 # 0.3 s after the balloon is mapped, the ticks' CPU taken out, as
 # bench/process_bench.sh counts it; and the wall time from the release to
@@ -18,12 +20,13 @@ if [ "${1:-}" != --inside ]; then
   # The builds go in the environment: a command line naming them would be
   # taken for the program's own process.
   RUVELKA_BEFORE=$(realpath "$1") RUVELKA_AFTER=$(realpath "$2") \
+    RUVELKA_LINUX=$(realpath "${RUVELKA_LINUX:-build/release/ruvelka}") \
     exec tests/support/with_wine.sh --wine-dir build/windows/wine --limit 3000 --size 1280x800 \
     --workarea 0,0,1280,770 -- bench/wine_park_bench.sh --inside 770 "${3:-3}"
 fi
 
 work=$2
-builds=("$RUVELKA_BEFORE" "$RUVELKA_AFTER")
+builds=("$RUVELKA_BEFORE" "$RUVELKA_AFTER" "$RUVELKA_LINUX")
 rounds=$3
 probe() { build/release/bench/probe "$@"; }
 source bench/turns.sh
@@ -35,11 +38,16 @@ median() { sort -n | awk '{ a[NR] = $1 } END { printf "%.2f", a[int((NR + 1) / 2
 
 declare -A firstCpu laterCpu firstWall laterWall
 for _ in $(seq "$rounds"); do
-  for b in 0 1; do
-    wine "${builds[$b]}" 2>/dev/null & launcher=$!
+  for b in 0 1 2; do
+    if [[ ${builds[$b]} == *.exe ]]; then
+      wine "${builds[$b]}" 2>/dev/null & launcher=$!
+    else
+      "${builds[$b]}" 2>/dev/null & launcher=$!
+    fi
     probe red 203 $((work - 10)) 30000 >/dev/null
     sleep 1
-    pid=$(program_pid "${builds[$b]}")
+    pid=$launcher
+    [[ ${builds[$b]} == *.exe ]] && pid=$(program_pid "${builds[$b]}")
     for car in 1 2 3 4 5 6 7 8; do
       ticks=$(play_turn $((1000 - 25 * (car - 1))) $y)
       released=$(now)
@@ -65,18 +73,20 @@ for _ in $(seq "$rounds"); do
   done
 done
 
-printf '%-56s%14s%14s\n' "figure (ms, median)" before after
+printf '%-56s%10s%10s%10s%14s\n' "figure (ms, median)" before after linux "after/linux"
 row() { # label array
   local -n values=$2
-  printf '%-56s%14s%14s\n' "$1" "$(tr ' ' '\n' <<<"${values[0]}" | grep . | median)" \
-    "$(tr ' ' '\n' <<<"${values[1]}" | grep . | median)"
+  local b m=()
+  for b in 0 1 2; do m[$b]=$(tr ' ' '\n' <<<"${values[$b]}" | grep . | median); done
+  printf '%-56s%10s%10s%10s%14s\n' "$1" "${m[0]}" "${m[1]}" "${m[2]}" \
+    "$(awk -v a="${m[1]}" -v l="${m[2]}" 'BEGIN { if (l > 0) printf "%.2f", a / l; else print "-" }')"
 }
 row "CPU of the first park ($rounds starts)" firstCpu
 row "CPU of later parks ($((7 * rounds)))" laterCpu
 row "first park, release to balloon less the ideal roll" firstWall
 row "later parks, release to balloon less the ideal roll" laterWall
 # Every park, for a look at the spread.
-for b in 0 1; do
+for b in 0 1 2; do
   echo "build $b first parks (ns): ${firstCpu[$b]} / ${firstWall[$b]}" >&2
   echo "build $b later parks (ns): ${laterCpu[$b]} / ${laterWall[$b]}" >&2
 done

@@ -66,6 +66,23 @@ foreach(dpi 96 120 192)
   add_wine_test(wine_prefix_at_${dpi}_dpi SUITE wine_prefix_tests DPI ${dpi})
 endforeach()
 
+# Whether the backend takes the run's wine for one that maps every window at
+# once (no wait for the screen) or for one that hands windows to a manager.
+if(TARGET ruvelka_platform)
+  add_executable(kept_pixels_tests platform/win32/kept_pixels_test.cpp)
+  target_link_libraries(kept_pixels_tests PRIVATE ruvelka_platform GTest::gtest_main)
+  target_include_directories(kept_pixels_tests PRIVATE ${PROJECT_SOURCE_DIR})
+  windows_program(kept_pixels_tests)
+  add_wine_test(kept_pixels_unmanaged SUITE kept_pixels_tests)
+  add_wine_test(kept_pixels_managed_openbox SUITE kept_pixels_tests VARIANT managed WM openbox)
+  add_wine_test(kept_pixels_virtual_desktop_openbox SUITE kept_pixels_tests VARIANT desktop WM openbox)
+  add_wine_test(kept_pixels_named_desktop_openbox SUITE kept_pixels_tests VARIANT named_desktop WM openbox)
+  set_property(TEST kept_pixels_unmanaged APPEND PROPERTY ENVIRONMENT RUVELKA_SCREEN_KEPT=1)
+  set_property(TEST kept_pixels_managed_openbox APPEND PROPERTY ENVIRONMENT RUVELKA_SCREEN_KEPT=0)
+  set_property(TEST kept_pixels_virtual_desktop_openbox kept_pixels_named_desktop_openbox APPEND PROPERTY
+    ENVIRONMENT RUVELKA_SCREEN_KEPT=1 RUVELKA_VIRTUAL_DESKTOP=1024x768)
+endif()
+
 # The Windows side of the test support: screen, windows and input through Win32.
 include(${CMAKE_CURRENT_SOURCE_DIR}/support/win_support.cmake OPTIONAL)
 
@@ -150,4 +167,4 @@ foreach(program ${programs})
 endforeach()
 add_test(NAME imports
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/support/check_imports.sh ${CMAKE_OBJDUMP}
-    "KERNEL32.dll USER32.dll GDI32.dll SHELL32.dll msvcrt.dll" ${program_files})
+    "KERNEL32.dll USER32.dll GDI32.dll SHELL32.dll ADVAPI32.dll msvcrt.dll" ${program_files})

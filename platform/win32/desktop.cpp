@@ -4,6 +4,8 @@
 #include "platform/win32/system_window.h"
 #include "platform/win32/units.h"
 
+#include <optional>
+
 namespace forms::backend {
 
 namespace {
@@ -18,7 +20,7 @@ namespace {
 // The primary monitor, whose corner is (0, 0) on Windows, and the work area
 // the system gives, which wine still gives as it was for a while after the
 // resolution shrank: the core keeps it on the monitor.
-core::GameScreen GameScreen()
+core::GameScreen ReadGameScreen()
 {
     core::DesktopReport report;
     report.factor = Factor();
@@ -30,7 +32,30 @@ core::GameScreen GameScreen()
     return core::GameScreenOf(report);
 }
 
+// Read once for each event: under wine every reading asks its display
+// cache (a third of a millisecond), and the game reads the work area for
+// each slot of the lane it draws and at every tick.
+struct KeptScreen {
+    core::GameScreen screen;
+    int factor; // at which it was read
+};
+std::optional<KeptScreen>& Kept()
+{
+    static std::optional<KeptScreen> kept;
+    return kept;
+}
+
+core::GameScreen GameScreen()
+{
+    std::optional<KeptScreen>& kept = Kept();
+    if (!kept || kept->factor != Factor())
+        kept = KeptScreen { ReadGameScreen(), Factor() };
+    return kept->screen;
+}
+
 } // namespace
+
+void ForgetScreen() { Kept().reset(); }
 
 Size ScreenSize() { return GameScreen().size; }
 

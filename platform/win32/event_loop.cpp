@@ -28,6 +28,7 @@ void Pump()
 
 void Dispatch(::MSG& msg)
 {
+    ForgetScreen();
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
         if (SystemWindow* form = SystemWindow::Of(::GetAncestor(msg.hwnd, GA_ROOT)); form && form->PressDefault())
             return;

@@ -8,6 +8,10 @@
 namespace forms::backend {
 
 void Dispatch(::MSG& msg);
+// The screen and work area are read once for each event (desktop.cpp):
+// before the next one, or when the system tells of a change, they are read
+// again.
+void ForgetScreen();
 // Handles messages while `running` holds; a quit message ends it and is
 // passed on to the loop further out.
 void RunNestedLoop(const bool& running);

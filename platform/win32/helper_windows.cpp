@@ -1,6 +1,7 @@
 // The hidden windows and what reaches them (helper_windows.h).
 #include "platform/win32/helper_windows.h"
 
+#include "platform/win32/event_loop.h"
 #include "platform/win32/one_shot_timer.h"
 #include "platform/win32/units.h"
 
@@ -52,6 +53,7 @@ bool HelperWindows::Make()
 {
     switch (message) {
     case WM_TIMER:
+        ForgetScreen(); // also when a loop of the system's dispatches it
         OneShotTimer::Fired(wParam);
         return 0;
     case WM_APP_REQUEST:
@@ -70,11 +72,14 @@ bool HelperWindows::Make()
     // broadcast to the top-level windows, so the owner window hears it. The
     // forms hear it from the loop, not inside the sender's broadcast.
     case WM_DISPLAYCHANGE:
+        ForgetScreen();
         ::PostMessageW(hwnd, WM_APP_SCREEN, 0, 0);
         return 0;
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETWORKAREA)
+        if (wParam == SPI_SETWORKAREA) {
+            ForgetScreen();
             ::PostMessageW(hwnd, WM_APP_SCREEN, 0, 0);
+        }
         return 0;
     case WM_APP_SCREEN:
         core::OnScreenChanged();

@@ -13,6 +13,11 @@ namespace forms::backend {
 // the window's own (a window whose shape holds nothing shows all it has);
 // false while anything else shows there, another program's window too.
 bool ShowsOnScreen(::HWND window);
+// Whether a window shown shows at once what it holds, and keeps it: where
+// the system composes every window from pixels of its own (Windows' desktop
+// compositor; wine where no X window manager maps its windows, in its
+// unmanaged mode or on a virtual desktop).
+bool SystemKeepsPixels();
 // True when less than half of the pixels of its shape that lie on the screen
 // show the window's own: something took it off the screen, or covers most of it.
 bool MostlyOffScreen(::HWND window);

@@ -193,6 +193,12 @@ void SystemWindow::Place(const Placement& p)
         AwaitDisplay();
 }
 
+void SystemWindow::AwaitDisplay()
+{
+    if (!SystemKeepsPixels())
+        m_events.Shown();
+}
+
 backend::ScreenSight SystemWindow::OnScreen()
 {
     if (!::IsWindowVisible(m_native))

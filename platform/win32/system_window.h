@@ -51,8 +51,9 @@ public:
     bool PressDefault() const { return m_buttons.PressDefault(); }
     // It may not show for a moment: shown, raised, or activated (wine hands
     // a window that takes the foreground to the window manager, which maps
-    // it anew, and may map it anew when it is raised).
-    void AwaitDisplay() { m_events.Shown(); }
+    // it anew, and may map it anew when it is raised). Not where the system
+    // keeps what it holds.
+    void AwaitDisplay();
 
     // backend::Window on the system's calls; every position and size is
     // the factor times the layer's.
