@@ -112,8 +112,19 @@ if(TARGET ruvelka)
   # maps, frames and places what wine leaves to it. The balloons and the
   # dialogs, which a manager handles differently from the test prefix.
   add_wine_test(e2e_managed_openbox PROGRAM ${RUVELKA_HOST_E2E} VARIANT managed WM openbox BACKGROUND "#336699"
-    ARGS --gtest_filter=GameTest.TurnsParkShowThePointsAndBringTheCarBack:GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage:Game.DialogsAskForWhatTheirStylesSay)
+    ARGS --gtest_filter=GameTest.TurnsParkShowThePointsAndBringTheCarBack:GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage:Game.DialogsAskForWhatTheirStylesSay:Game.TheMenuAnswersTheKeyboard)
   set_property(TEST e2e_managed_openbox APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  # icewm gives a dialog of the program's hidden window no keyboard of its
+  # own; i3 tiles, or floats and enlarges, what wine hands it (its bar on top
+  # here: a Windows program cannot know of one at the bottom).
+  foreach(desktop "icewm|icewm" "i3|i3 -c ${CMAKE_CURRENT_SOURCE_DIR}/e2e/i3_bar_on_top.config")
+    string(REPLACE "|" ";" fields "${desktop}")
+    list(GET fields 0 name)
+    list(GET fields 1 wm)
+    add_wine_test(e2e_managed_${name} PROGRAM ${RUVELKA_HOST_E2E} VARIANT managed WM "${wm}" BACKGROUND "#336699"
+      ARGS --gtest_filter=GameTest.TurnsParkShowThePointsAndBringTheCarBack:Game.TheMenuAnswersTheKeyboard)
+    set_property(TEST e2e_managed_${name} APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  endforeach()
   # The dialogs under the managers that minimise them, in wine's default mode;
   # the end message above the about box without a manager too.
   set(RUVELKA_HOST_DIALOG_E2E ${PROJECT_SOURCE_DIR}/build/release/tests/e2e_dialog_tests CACHE FILEPATH

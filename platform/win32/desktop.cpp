@@ -46,10 +46,15 @@ std::uint32_t ForegroundWindow()
 bool SetForegroundWindow(std::uint32_t native)
 {
     ::HWND window = HandleOf(native);
-    if (native == 0 || !::IsWindow(window) || !::SetForegroundWindow(window))
+    if (native == 0 || !::IsWindow(window))
         return false;
-    if (SystemWindow* ours = SystemWindow::Of(window))
+    const ::HWND previous = ::GetForegroundWindow();
+    if (!::SetForegroundWindow(window))
+        return false;
+    if (SystemWindow* ours = SystemWindow::Of(window)) {
+        ours->TookForeground(previous);
         ours->AwaitDisplay();
+    }
     return true;
 }
 

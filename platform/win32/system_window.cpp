@@ -64,6 +64,7 @@ SystemWindow::~SystemWindow()
     if (m_destroyed)
         *m_destroyed = true;
     if (m_alive) {
+        HandBackForeground();
         ::SetWindowLongPtrW(m_native, GWLP_USERDATA, 0);
         ::DestroyWindow(m_native);
     }
@@ -130,7 +131,7 @@ void SystemWindow::SetPos(::HWND after, int x, int y, int cx, int cy, ::UINT fla
         ReportFailure("SetWindowPos");
     if (!(flags & win32::SWP_NOSIZE)) {
         m_surface->Resize(ClientSize());
-        if (m_shape)
+        if (m_shape || HeldSmall())
             ApplyShape(); // the shape's share of the window changed
     }
 }
@@ -172,11 +173,13 @@ void SystemWindow::Place(const Placement& p)
         flags |= win32::SWP_NOMOVE;
     if (!p.size)
         flags |= win32::SWP_NOSIZE;
-    if (p.show)
+    if (p.show) {
         flags |= win32::SWP_SHOWWINDOW;
+        Unhold();
+    }
     if (p.hide)
         flags |= win32::SWP_HIDEWINDOW;
-    if (!p.activate)
+    if (!p.activate || m_kind == WindowKind::Band)
         flags |= win32::SWP_NOACTIVATE;
     if (m_cut && (p.position || p.size)) {
         // The place and size are the layer's; the system's window follows the cut.
@@ -188,7 +191,16 @@ void SystemWindow::Place(const Placement& p)
     }
     const Point at = p.position.value_or(Point {});
     const Size size = p.size.value_or(Size {});
-    SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags);
+    // A window of the band placed while it holds the keyboard (a balloon
+    // just shown) is handed by wine to the window manager: only where it
+    // changes something, which above all the others and shown it does not.
+    const bool changesNothing = InBand() && ::GetForegroundWindow() == m_native && ::IsWindowVisible(m_native)
+        && (flags & win32::SWP_NOMOVE) && (flags & win32::SWP_NOSIZE) && !p.hide
+        && (p.stacking == Placement::Stacking::Keep
+            || ((p.stacking == Placement::Stacking::Topmost || p.stacking == Placement::Stacking::Top)
+                && (::GetWindowLongW(m_native, GWL_EXSTYLE) & WS_EX_TOPMOST) && !::GetWindow(m_native, GW_HWNDPREV)));
+    if (!changesNothing)
+        SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags);
     if (!IsChild() && (p.show || p.stacking != Placement::Stacking::Keep) && ::IsWindowVisible(m_native))
         AwaitDisplay();
 }
@@ -201,8 +213,26 @@ backend::ScreenSight SystemWindow::OnScreen()
 }
 
 bool SystemWindow::IsShown() const { return ::IsWindowVisible(m_native) != 0; }
-void SystemWindow::Show(bool activate) { ::ShowWindow(m_native, activate ? SW_SHOW : SW_SHOWNA); }
-void SystemWindow::Hide() { ::ShowWindow(m_native, SW_HIDE); }
+void SystemWindow::Show(bool activate)
+{
+    Unhold();
+    ::ShowWindow(m_native, activate && m_kind != WindowKind::Band ? SW_SHOW : SW_SHOWNA);
+}
+void SystemWindow::Hide()
+{
+    HandBackForeground();
+    ::ShowWindow(m_native, SW_HIDE);
+}
+
+void SystemWindow::HandBackForeground()
+{
+    if (!InBand() || !m_alive || ::GetForegroundWindow() != m_native)
+        return;
+    ::HWND to = m_handBackTo;
+    if (!to || to == m_native || !::IsWindow(to) || !::IsWindowVisible(to))
+        to = ::GetDesktopWindow();
+    ::SetForegroundWindow(to);
+}
 
 void SystemWindow::RunModal()
 {
@@ -277,10 +307,34 @@ bool SystemWindow::MayCut() const
                                ::GetWindow(m_native, GW_CHILD) != nullptr);
 }
 
+void SystemWindow::SetKind(WindowKind kind, bool inTaskbar)
+{
+    m_kind = kind;
+    m_inTaskbar = inTaskbar;
+    if (HeldSmall())
+        ApplyShape();
+}
+
+bool SystemWindow::HeldSmall() const
+{
+    return InBand() && !m_shape && !m_unholding && MayCut() && !::IsWindowVisible(m_native);
+}
+
+void SystemWindow::Unhold()
+{
+    if (!m_cut || m_shape)
+        return;
+    m_unholding = true;
+    ApplyShape();
+    m_unholding = false;
+}
+
 void SystemWindow::ApplyShape()
 {
     const Rect whole = Frame();
     std::optional<Rect> cut;
+    if (HeldSmall())
+        cut = Rect { 0, 0, 1, 1 };
     if (m_shape && MayCut()) {
         ::RECT box {};
         bool known = false; // without it, no cut: better whole than cut wrong
@@ -348,6 +402,6 @@ void SystemWindow::AddButton(const Rect& where, const std::string& caption, cons
     m_buttons.Add(m_native, where, caption, font, isDefault, std::move(click));
 }
 
-void SystemWindow::FollowPointer(bool fullWindow) { RunMoveLoop(m_native, fullWindow); }
+void SystemWindow::FollowPointer(bool fullWindow) { RunMoveLoop(m_native, fullWindow, !InBand()); }
 
 } // namespace forms::backend
