@@ -46,15 +46,10 @@ std::uint32_t ForegroundWindow()
 bool SetForegroundWindow(std::uint32_t native)
 {
     ::HWND window = HandleOf(native);
-    if (native == 0 || !::IsWindow(window))
+    if (native == 0 || !::IsWindow(window) || !::SetForegroundWindow(window))
         return false;
-    const ::HWND previous = ::GetForegroundWindow();
-    if (!::SetForegroundWindow(window))
-        return false;
-    if (SystemWindow* ours = SystemWindow::Of(window)) {
-        ours->TookForeground(previous);
+    if (SystemWindow* ours = SystemWindow::Of(window))
         ours->AwaitDisplay();
-    }
     return true;
 }
 

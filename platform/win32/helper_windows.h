@@ -15,12 +15,6 @@ public:
     static bool Make();
     static ::HWND MessageWindow();
     static ::HWND OwnerWindow();
-    // A window of one unseen pixel, of the band's kind (topmost, no taskbar
-    // button), that owns the popup menus: it takes the foreground for the
-    // menu's keys, shown only meanwhile, and nothing places it then (wine hands a window
-    // placed while it has the foreground to the window manager). Made at
-    // its first use; null when the system made none.
-    static ::HWND MenuOwner();
     // wParam: the UnloadMode.
     static constexpr ::UINT WM_APP_REQUEST = WM_APP + 1;
     static constexpr ::UINT WM_APP_SCREEN = WM_APP + 2; // the screen or the work area changed

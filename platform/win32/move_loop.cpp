@@ -12,7 +12,7 @@ LeftPress::LeftPress() { ++g_leftPresses; }
 LeftPress::~LeftPress() { --g_leftPresses; }
 bool LeftPress::Active() { return g_leftPresses > 0; }
 
-void RunMoveLoop(::HWND window, bool fullWindow, bool activate)
+void RunMoveLoop(::HWND window, bool fullWindow)
 {
     // The button as of the press being handled: a release still queued ends the loop at once.
     if (!LeftPress::Active() || ::GetKeyState(::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) >= 0)
@@ -28,11 +28,7 @@ void RunMoveLoop(::HWND window, bool fullWindow, bool activate)
     ::POINT at {};
     ::GetCursorPos(&at);
     // The window may be gone when this returns: nothing of it is touched after.
-    // A press on the caption takes the foreground first; the loop itself does not.
-    if (activate)
-        ::SendMessageW(window, win32::WM_NCLBUTTONDOWN, win32::HTCAPTION, MAKELPARAM(at.x, at.y));
-    else
-        ::SendMessageW(window, WM_SYSCOMMAND, SC_MOVE + win32::HTCAPTION, MAKELPARAM(at.x, at.y));
+    ::SendMessageW(window, win32::WM_NCLBUTTONDOWN, win32::HTCAPTION, MAKELPARAM(at.x, at.y));
     if (change)
         ::SystemParametersInfoW(win32::SPI_SETDRAGFULLWINDOWS, before != 0 ? 1 : 0, nullptr, 0);
 }

@@ -21,8 +21,7 @@ public:
 
 // Moves `window` with the pointer until the left button is released;
 // returns at once when the button is not down. `fullWindow`: the window
-// itself moves, not an outline; `activate`: it takes the foreground first,
-// as a press on its caption gives it.
-void RunMoveLoop(::HWND window, bool fullWindow, bool activate);
+// itself moves, not an outline.
+void RunMoveLoop(::HWND window, bool fullWindow);
 
 } // namespace forms::backend

@@ -1,7 +1,6 @@
 // The system's popup menu at the pointer: item i of the captions has the
 // command i + 1, so the index comes back as the layer numbers it,
 // separators included.
-#include "platform/win32/helper_windows.h"
 #include "platform/win32/units.h"
 #include "platform/win32/system_window.h"
 
@@ -29,24 +28,12 @@ std::optional<std::size_t> PopupMenu(backend::Window& owner, const std::vector<s
     }
     ::POINT at {};
     ::GetCursorPos(&at);
-    // The menu closes when its owner loses the foreground, so the owner takes
-    // it first: its keys come to the menu then, under any window manager. The
-    // form's own window may move meanwhile (a rolling car): the menus' owner
-    // does not.
-    (void)owner;
-    ::HWND window = HelperWindows::MenuOwner();
-    if (!window)
-        return std::nullopt;
-    ::HWND previous = ::GetForegroundWindow();
-    ::ShowWindow(window, SW_SHOWNA);
+    // The menu closes when its owner loses the foreground, so the owner takes it first.
+    ::HWND window = static_cast<SystemWindow&>(owner).Native();
     ::SetForegroundWindow(window);
     const int chosen = static_cast<int>(::TrackPopupMenuEx(
         popup.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, window, nullptr));
     ::PostMessageW(window, WM_NULL, 0, 0);
-    // It keeps the foreground no longer than its menu.
-    if (::GetForegroundWindow() == window)
-        ::SetForegroundWindow(previous && previous != window && ::IsWindow(previous) ? previous : ::GetDesktopWindow());
-    ::ShowWindow(window, SW_HIDE);
     if (chosen <= 0 || static_cast<std::size_t>(chosen) > captions.size())
         return std::nullopt;
     return static_cast<std::size_t>(chosen) - 1;

@@ -64,7 +64,6 @@ SystemWindow::~SystemWindow()
     if (m_destroyed)
         *m_destroyed = true;
     if (m_alive) {
-        HandBackForeground();
         ::SetWindowLongPtrW(m_native, GWLP_USERDATA, 0);
         ::DestroyWindow(m_native);
     }
@@ -179,7 +178,10 @@ void SystemWindow::Place(const Placement& p)
     }
     if (p.hide)
         flags |= win32::SWP_HIDEWINDOW;
-    if (!p.activate || m_kind == WindowKind::Band)
+    // A window of the band the system holds only part of (a lane of a few
+    // cars, or none) takes no foreground from a placing: wine hands a window
+    // activated so to the window manager, which tiles or resizes it.
+    if (!p.activate || (InBand() && m_cut))
         flags |= win32::SWP_NOACTIVATE;
     if (m_cut && (p.position || p.size)) {
         // The place and size are the layer's; the system's window follows the cut.
@@ -192,8 +194,9 @@ void SystemWindow::Place(const Placement& p)
     const Point at = p.position.value_or(Point {});
     const Size size = p.size.value_or(Size {});
     // A window of the band placed while it holds the keyboard (a balloon
-    // just shown) is handed by wine to the window manager: only where it
-    // changes something, which above all the others and shown it does not.
+    // just shown) is handed by wine to the window manager, which may then
+    // tile or resize it: only where it changes something, which above all
+    // the others and shown it does not.
     const bool changesNothing = InBand() && ::GetForegroundWindow() == m_native && ::IsWindowVisible(m_native)
         && (flags & win32::SWP_NOMOVE) && (flags & win32::SWP_NOSIZE) && !p.hide
         && (p.stacking == Placement::Stacking::Keep
@@ -216,27 +219,14 @@ bool SystemWindow::IsShown() const { return ::IsWindowVisible(m_native) != 0; }
 void SystemWindow::Show(bool activate)
 {
     Unhold();
-    ::ShowWindow(m_native, activate && m_kind != WindowKind::Band ? SW_SHOW : SW_SHOWNA);
+    ::ShowWindow(m_native, activate ? SW_SHOW : SW_SHOWNA);
 }
-void SystemWindow::Hide()
-{
-    HandBackForeground();
-    ::ShowWindow(m_native, SW_HIDE);
-}
-
-void SystemWindow::HandBackForeground()
-{
-    if (!InBand() || !m_alive || ::GetForegroundWindow() != m_native)
-        return;
-    ::HWND to = m_handBackTo;
-    if (!to || to == m_native || !::IsWindow(to) || !::IsWindowVisible(to))
-        to = ::GetDesktopWindow();
-    ::SetForegroundWindow(to);
-}
+void SystemWindow::Hide() { ::ShowWindow(m_native, SW_HIDE); }
 
 void SystemWindow::RunModal()
 {
     const OthersDisabled modal(this);
+    Unhold();
     ::ShowWindow(m_native, SW_SHOW);
     ::SetForegroundWindow(m_native);
     ::SetFocus(m_native);
@@ -402,6 +392,6 @@ void SystemWindow::AddButton(const Rect& where, const std::string& caption, cons
     m_buttons.Add(m_native, where, caption, font, isDefault, std::move(click));
 }
 
-void SystemWindow::FollowPointer(bool fullWindow) { RunMoveLoop(m_native, fullWindow, !InBand()); }
+void SystemWindow::FollowPointer(bool fullWindow) { RunMoveLoop(m_native, fullWindow); }
 
 } // namespace forms::backend

@@ -45,9 +45,6 @@ public:
     // A form's kind and taskbar entry, for the dialog rules.
     void SetKind(WindowKind kind, bool inTaskbar);
     bool InBand() const { return m_kind == WindowKind::Band; }
-    // It took the foreground from `previous`: a window of the band gives it
-    // back when it is hidden or goes, as no manager does for it.
-    void TookForeground(::HWND previous) { m_handBackTo = previous; }
     bool PressDefault() const { return m_buttons.PressDefault(); }
     // It may not show for a moment: shown, raised, or activated (wine hands
     // a window that takes the foreground to the window manager, which maps
@@ -88,13 +85,9 @@ private:
     // The system's window and shape follow m_shape and the window's place.
     void ApplyShape();
     bool MayCut() const;
-    // Before it is hidden or goes: the foreground it took back where it was
-    // (the desktop's, when that window is gone), rather than to another
-    // window of the band, which wine would then hand to the window manager.
-    void HandBackForeground();
     // A window of the band with no shape yet, hidden: the system holds one
-    // pixel of it, for wine hands a hidden window as large as the work area
-    // (the lane before its first cars) to the window manager for good.
+    // pixel of it, for wine hands a window as large as the work area (the
+    // lane before its first cars) to the window manager for good.
     bool HeldSmall() const;
     // Before it shows: whole again, if it was held small.
     void Unhold();
@@ -116,7 +109,6 @@ private:
     ::HCURSOR m_cursor { nullptr };
     WindowKind m_kind { WindowKind::Sizable };
     bool m_inTaskbar { true };
-    ::HWND m_handBackTo { nullptr };
     bool m_unholding { false }; // Unhold at work: HeldSmall no longer holds
     // Set while a modal loop runs on this window: it ends when cleared.
     bool* m_modalRunning { nullptr };

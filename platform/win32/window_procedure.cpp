@@ -36,18 +36,6 @@ namespace forms::backend {
     case WM_SIZE:
         m_surface->Resize(ClientSize());
         return 0;
-    // A window of the band never takes the foreground from a click or a
-    // placing, only when asked for it: wine hands a window that is activated,
-    // or placed while it is the active one, to the window manager, which then
-    // frames, tiles or resizes it (i3 tiles it, and makes it 75 x 50).
-    case WM_MOUSEACTIVATE:
-        if (m_kind == WindowKind::Band)
-            return MA_NOACTIVATE;
-        break;
-    case WM_WINDOWPOSCHANGING:
-        if (m_kind == WindowKind::Band)
-            reinterpret_cast<::WINDOWPOS*>(lParam)->flags |= win32::SWP_NOACTIVATE;
-        break;
     case WM_WINDOWPOSCHANGED: {
         const auto* pos = reinterpret_cast<const ::WINDOWPOS*>(lParam);
         if (!IsChild() && (pos->flags & win32::SWP_SHOWWINDOW))
