@@ -213,7 +213,16 @@ xtest::Shot TitleBarWithKeyboard(const std::string& title)
     const Titled window(title);
     EXPECT_NE(window.Window(), 0U) << "a window titled '" << title << "'";
     EXPECT_TRUE(WaitFor([&] { return HasKeyboard(window.Window()); }, 10s)) << "'" << title << "' has the keyboard";
-    return TitleBar(window.Window());
+    // Drawn (not one colour, as the desktop under a frame not painted yet),
+    // and drawn as it stays: the same on two readings.
+    xtest::Shot bar {}, before {};
+    EXPECT_TRUE(WaitFor([&] {
+        before = std::move(bar);
+        bar = TitleBar(window.Window());
+        const bool drawn = std::any_of(bar.pixels.begin(), bar.pixels.end(), [&](std::uint32_t c) { return c != bar.pixels[0]; });
+        return drawn && before.width == bar.width && before.pixels == bar.pixels;
+    }, 10s)) << "the title bar of '" << title << "' drawn";
+    return bar;
 }
 
 // What the manager draws of a title: the pixels where the bar of a window of
@@ -262,7 +271,8 @@ TEST_F(DialogTest, TheEndMessageShowsItsWholeTitle)
 {
     if (!xtest::WindowManagerRuns())
         GTEST_SKIP() << "only a window manager draws a title";
-    const TitleInk ink = InkOf(TitleBarWithKeyboard(MessageTitle), TitleBarWithKeyboard(" "));
+    const xtest::Shot blank = TitleBarWithKeyboard(" ");
+    const TitleInk ink = InkOf(TitleBarWithKeyboard(MessageTitle), blank);
     ASSERT_GT(ink.width, 10) << "the manager draws the title on a wide window";
     LetGoAt(199); // 1 pixel short of the start: a record end, and its message
     std::uint32_t message = 0;
