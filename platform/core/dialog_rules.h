@@ -23,6 +23,16 @@ struct WindowFacts {
 // program waits on.
 inline constexpr WindowFacts MessageBoxFacts { backend::WindowKind::Dialog, false, true };
 
+// How wide a message box's frame must be, in the system's pixels, for a window
+// manager to show its whole title: the title as wide as the system draws it
+// in its caption font (`titleWidth`), and beside it the room a manager takes
+// for its icon and its three buttons (openbox draws minimise and maximise
+// whatever a dialog asks), each about as wide as a caption is high, for the
+// padding around them and its label, and for its own title font, which may
+// be wider (openbox cut "Ruvelka" on a box 155 pixels wide under wine, whose
+// caption font draws it 40 wide).
+constexpr int MessageBoxWidthForTitle(int titleWidth, int captionHeight) { return titleWidth + 8 * captionHeight; }
+
 // Whether a window of ours is one of its dialogs: one with a caption, which
 // the player works in, or one the program waits on. A message box goes
 // above it, and it takes the keyboard when it comes back.

@@ -3,13 +3,17 @@
 // the program's topmost windows, run in its own nested loop; `shown` reads
 // back what the box shows once it is up.
 #include "platform/backend.h"
+#include "platform/core/dialog_rules.h"
 #include "platform/qt/come_back.h"
 #include "platform/qt/widget_window.h"
 #include "platform/qt/x11.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QWindow>
 
 #include <algorithm>
@@ -30,6 +34,16 @@ void MessageBox(const std::string& title, const std::string& text, const Window*
     // game's boxes have none anywhere.
     if (QAbstractButton* ok = box.button(QMessageBox::Ok))
         ok->setIcon(QIcon());
+    // As wide as a manager's title bar needs for the whole title: the box
+    // sizes itself to its text, and managers draw titles in bold.
+    QFont caption = box.font();
+    caption.setBold(true);
+    const QFontMetrics metrics(caption);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int wanted = core::MessageBoxWidthForTitle(metrics.horizontalAdvance(box.windowTitle()), metrics.height() + 8);
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     // Above the dialog of ours that is up, as its manager stacks a window
     // over the one it is transient for; and above the game's own topmost
     // windows, so it can always be answered.

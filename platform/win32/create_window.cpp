@@ -18,7 +18,9 @@ SystemWindow::Style StyleOf(const WindowDesign& design)
     SystemWindow::Style style { WS_POPUP | WS_CLIPCHILDREN, 0, nullptr };
     switch (design.kind) {
     case WindowKind::Band:
-        style.exStyle |= WS_EX_TOOLWINDOW;
+        // Topmost from the start, so that the topmost band's first placing of
+        // a window that took the keyboard has nothing to change (system_window.cpp).
+        style.exStyle |= WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
         break;
     case WindowKind::Borderless:
         if (!design.showInTaskbar)

@@ -75,11 +75,50 @@ private:
         if (self && !self->m_seen && code == HC_ACTION && call->message == WM_INITDIALOG
             && ::GetClassNameW(call->hwnd, name, 16) && std::wstring_view(name) == L"#32770") {
             self->m_seen = true;
+            FitTitle(call->hwnd);
             InFront(call->hwnd);
             if (self->m_shown)
                 self->m_shown(Read(call->hwnd));
         }
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    // As wide as a manager's title bar needs for the whole title (the box
+    // sizes itself to its text and buttons): widened about its centre, its
+    // controls moved along by half of it.
+    static void FitTitle(::HWND box)
+    {
+        ::NONCLIENTMETRICSW metrics {};
+        metrics.cbSize = sizeof metrics;
+        if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+            ReportFailure("SystemParametersInfoW for the caption's font");
+            return;
+        }
+        const std::wstring title = Text(box);
+        ::SIZE extent {};
+        ::HFONT font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
+        if (::HDC dc = ::GetDC(box)) {
+            const ::HGDIOBJ before = ::SelectObject(dc, font ? font : ::GetStockObject(SYSTEM_FONT));
+            ::GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &extent);
+            ::SelectObject(dc, before);
+            ::ReleaseDC(box, dc);
+        }
+        if (font)
+            ::DeleteObject(font);
+        ::RECT r {};
+        ::GetWindowRect(box, &r);
+        const int grow = core::MessageBoxWidthForTitle(extent.cx, ::GetSystemMetrics(win32::SM_CYCAPTION)) - (r.right - r.left);
+        if (grow <= 0)
+            return;
+        ::SetWindowPos(box, nullptr, r.left - grow / 2, r.top, r.right - r.left + grow, r.bottom - r.top,
+                       win32::SWP_NOZORDER | win32::SWP_NOACTIVATE);
+        for (::HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            ::RECT c {};
+            ::GetWindowRect(child, &c);
+            ::MapWindowPoints(nullptr, box, reinterpret_cast<::POINT*>(&c), 2);
+            ::SetWindowPos(child, nullptr, c.left + grow / 2, c.top, 0, 0,
+                           win32::SWP_NOSIZE | win32::SWP_NOZORDER | win32::SWP_NOACTIVATE);
+        }
     }
 
     static constexpr const wchar_t* BoxsOwn = L"RuvelkaBoxProcedure";

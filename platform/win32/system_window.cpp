@@ -130,7 +130,7 @@ void SystemWindow::SetPos(::HWND after, int x, int y, int cx, int cy, ::UINT fla
         ReportFailure("SetWindowPos");
     if (!(flags & win32::SWP_NOSIZE)) {
         m_surface->Resize(ClientSize());
-        if (m_shape)
+        if (m_shape || HeldSmall())
             ApplyShape(); // the shape's share of the window changed
     }
 }
@@ -172,11 +172,16 @@ void SystemWindow::Place(const Placement& p)
         flags |= win32::SWP_NOMOVE;
     if (!p.size)
         flags |= win32::SWP_NOSIZE;
-    if (p.show)
+    if (p.show) {
         flags |= win32::SWP_SHOWWINDOW;
+        Unhold();
+    }
     if (p.hide)
         flags |= win32::SWP_HIDEWINDOW;
-    if (!p.activate)
+    // A window of the band the system holds only part of (a lane of a few
+    // cars, or none) takes no foreground from a placing: wine hands a window
+    // activated so to the window manager, which tiles or resizes it.
+    if (!p.activate || (InBand() && m_cut))
         flags |= win32::SWP_NOACTIVATE;
     if (m_cut && (p.position || p.size)) {
         // The place and size are the layer's; the system's window follows the cut.
@@ -188,7 +193,17 @@ void SystemWindow::Place(const Placement& p)
     }
     const Point at = p.position.value_or(Point {});
     const Size size = p.size.value_or(Size {});
-    SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags);
+    // A window of the band placed while it holds the keyboard (a balloon
+    // just shown) is handed by wine to the window manager, which may then
+    // tile or resize it: only where it changes something, which above all
+    // the others and shown it does not.
+    const bool changesNothing = InBand() && ::GetForegroundWindow() == m_native && ::IsWindowVisible(m_native)
+        && (flags & win32::SWP_NOMOVE) && (flags & win32::SWP_NOSIZE) && !p.hide
+        && (p.stacking == Placement::Stacking::Keep
+            || ((p.stacking == Placement::Stacking::Topmost || p.stacking == Placement::Stacking::Top)
+                && (::GetWindowLongW(m_native, GWL_EXSTYLE) & WS_EX_TOPMOST) && !::GetWindow(m_native, GW_HWNDPREV)));
+    if (!changesNothing)
+        SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags);
     if (!IsChild() && (p.show || p.stacking != Placement::Stacking::Keep) && ::IsWindowVisible(m_native))
         AwaitDisplay();
 }
@@ -207,12 +222,17 @@ backend::ScreenSight SystemWindow::OnScreen()
 }
 
 bool SystemWindow::IsShown() const { return ::IsWindowVisible(m_native) != 0; }
-void SystemWindow::Show(bool activate) { ::ShowWindow(m_native, activate ? SW_SHOW : SW_SHOWNA); }
+void SystemWindow::Show(bool activate)
+{
+    Unhold();
+    ::ShowWindow(m_native, activate ? SW_SHOW : SW_SHOWNA);
+}
 void SystemWindow::Hide() { ::ShowWindow(m_native, SW_HIDE); }
 
 void SystemWindow::RunModal()
 {
     const OthersDisabled modal(this);
+    Unhold();
     ::ShowWindow(m_native, SW_SHOW);
     ::SetForegroundWindow(m_native);
     ::SetFocus(m_native);
@@ -283,10 +303,34 @@ bool SystemWindow::MayCut() const
                                ::GetWindow(m_native, GW_CHILD) != nullptr);
 }
 
+void SystemWindow::SetKind(WindowKind kind, bool inTaskbar)
+{
+    m_kind = kind;
+    m_inTaskbar = inTaskbar;
+    if (HeldSmall())
+        ApplyShape();
+}
+
+bool SystemWindow::HeldSmall() const
+{
+    return InBand() && !m_shape && !m_unholding && MayCut() && !::IsWindowVisible(m_native);
+}
+
+void SystemWindow::Unhold()
+{
+    if (!m_cut || m_shape)
+        return;
+    m_unholding = true;
+    ApplyShape();
+    m_unholding = false;
+}
+
 void SystemWindow::ApplyShape()
 {
     const Rect whole = Frame();
     std::optional<Rect> cut;
+    if (HeldSmall())
+        cut = Rect { 0, 0, 1, 1 };
     if (m_shape && MayCut()) {
         ::RECT box {};
         bool known = false; // without it, no cut: better whole than cut wrong

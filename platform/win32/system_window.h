@@ -43,11 +43,8 @@ public:
     void SetIcon(::HICON icon);
     void SetCursor(::HCURSOR cursor) { m_cursor = cursor; }
     // A form's kind and taskbar entry, for the dialog rules.
-    void SetKind(WindowKind kind, bool inTaskbar)
-    {
-        m_kind = kind;
-        m_inTaskbar = inTaskbar;
-    }
+    void SetKind(WindowKind kind, bool inTaskbar);
+    bool InBand() const { return m_kind == WindowKind::Band; }
     bool PressDefault() const { return m_buttons.PressDefault(); }
     // It may not show for a moment: shown, raised, or activated (wine hands
     // a window that takes the foreground to the window manager, which maps
@@ -89,6 +86,12 @@ private:
     // The system's window and shape follow m_shape and the window's place.
     void ApplyShape();
     bool MayCut() const;
+    // A window of the band with no shape yet, hidden: the system holds one
+    // pixel of it, for wine hands a window as large as the work area (the
+    // lane before its first cars) to the window manager for good.
+    bool HeldSmall() const;
+    // Before it shows: whole again, if it was held small.
+    void Unhold();
     // Where the system's window starts in the window the layer sees.
     Point NativeOrigin() const { return m_cut ? Point { m_cut->x, m_cut->y } : Point {}; }
 
@@ -107,6 +110,7 @@ private:
     ::HCURSOR m_cursor { nullptr };
     WindowKind m_kind { WindowKind::Sizable };
     bool m_inTaskbar { true };
+    bool m_unholding { false }; // Unhold at work: HeldSmall no longer holds
     // Set while a modal loop runs on this window: it ends when cleared.
     bool* m_modalRunning { nullptr };
     // Set while any loop of this window runs: told when the window goes.

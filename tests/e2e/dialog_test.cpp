@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,6 +167,122 @@ TEST_F(DialogTest, TheEndMessageComesAboveTheAboutBoxWithTheKeyboard)
     }, 5s);
     EXPECT_EQ(game.Status(0s), 0) << "Return answered the message";
     EXPECT_TRUE(aboutStayed) << "Return went to the message, not the about box";
+}
+
+// A window of another program, as wide as the manager needs for any title,
+// with the keyboard: xmessage, ended by its id.
+class Titled {
+public:
+    explicit Titled(const std::string& title)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
+            closefrom(3);
+            execlp("xmessage", "xmessage", "-title", title.c_str(), "-geometry", "+40+40",
+                   "a window as wide as the title bar of any title needs", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        WaitFor([&] { return (m_window = xtest::FindWindow(title)) != 0; }, 10s);
+    }
+    ~Titled()
+    {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    Titled(const Titled&) = delete;
+    Titled& operator=(const Titled&) = delete;
+    std::uint32_t Window() const { return m_window; }
+
+private:
+    pid_t m_pid { -1 };
+    std::uint32_t m_window { 0 };
+};
+
+// The title bar of a window's frame, as its manager draws it.
+xtest::Shot TitleBar(std::uint32_t client)
+{
+    const xtest::Rect frame = xtest::VisibleFrame(client);
+    const xtest::Rect inside = xtest::ScreenGeometry(client);
+    return xtest::Grab(frame.x, frame.y, frame.width, std::max(1, inside.y - frame.y));
+}
+
+// A title bar of a window with the keyboard, as the manager draws it: with
+// no window given, of another program's window of that title.
+xtest::Shot TitleBarWithKeyboard(const std::string& title)
+{
+    const Titled window(title);
+    EXPECT_NE(window.Window(), 0U) << "a window titled '" << title << "'";
+    EXPECT_TRUE(WaitFor([&] { return HasKeyboard(window.Window()); }, 10s)) << "'" << title << "' has the keyboard";
+    // Drawn (not one colour, as the desktop under a frame not painted yet),
+    // and drawn as it stays: the same on two readings.
+    xtest::Shot bar {}, before {};
+    EXPECT_TRUE(WaitFor([&] {
+        before = std::move(bar);
+        bar = TitleBar(window.Window());
+        const bool drawn = std::any_of(bar.pixels.begin(), bar.pixels.end(), [&](std::uint32_t c) { return c != bar.pixels[0]; });
+        return drawn && before.width == bar.width && before.pixels == bar.pixels;
+    }, 10s)) << "the title bar of '" << title << "' drawn";
+    return bar;
+}
+
+// What the manager draws of a title: the pixels where the bar of a window of
+// that title differs from one titled with a space, each with its colour,
+// from the bar's top and the first such column.
+struct TitleInk {
+    int width { 0 };
+    std::vector<std::pair<std::pair<int, int>, std::uint32_t>> pixels; // (x, y), colour
+};
+
+TitleInk InkOf(const xtest::Shot& titled, const xtest::Shot& blank)
+{
+    TitleInk ink;
+    if (titled.width != blank.width || titled.height != blank.height)
+        return ink;
+    int left = titled.width, right = -1;
+    for (int y = 0; y < titled.height; ++y)
+        for (int x = 0; x < titled.width; ++x)
+            if (titled.pixels[static_cast<std::size_t>(y * titled.width + x)] != blank.pixels[static_cast<std::size_t>(y * titled.width + x)]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    for (int y = 0; y < titled.height; ++y)
+        for (int x = left; x <= right; ++x)
+            ink.pixels.push_back({ { x - left, y }, titled.pixels[static_cast<std::size_t>(y * titled.width + x)] });
+    ink.width = right - left + 1;
+    return ink;
+}
+
+// Whether a title bar shows the whole ink somewhere along it.
+bool ShowsWhole(const xtest::Shot& bar, const TitleInk& ink)
+{
+    for (int dx = 0; dx + ink.width <= bar.width; ++dx)
+        if (std::all_of(ink.pixels.begin(), ink.pixels.end(), [&](const auto& p) {
+                const auto [x, y] = p.first;
+                return y < bar.height && bar.pixels[static_cast<std::size_t>(y * bar.width + dx + x)] == p.second;
+            }))
+            return true;
+    return false;
+}
+
+// The record message's title shows whole in its manager's title bar, as the
+// manager draws it on a window of another program wide enough for it; not
+// cut short ("Ruvelk", "R…") on a box as narrow as its text.
+TEST_F(DialogTest, TheEndMessageShowsItsWholeTitle)
+{
+    if (!xtest::WindowManagerRuns())
+        GTEST_SKIP() << "only a window manager draws a title";
+    const xtest::Shot blank = TitleBarWithKeyboard(" ");
+    const TitleInk ink = InkOf(TitleBarWithKeyboard(MessageTitle), blank);
+    ASSERT_GT(ink.width, 10) << "the manager draws the title on a wide window";
+    LetGoAt(199); // 1 pixel short of the start: a record end, and its message
+    std::uint32_t message = 0;
+    ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow(MessageTitle)) != 0; }, 10s)) << "the record message";
+    ASSERT_TRUE(WaitFor([&] { return HasKeyboard(message); }, 10s)) << "the message has the keyboard";
+    xtest::Shot bar {};
+    EXPECT_TRUE(WaitFor([&] { return ShowsWhole(bar = TitleBar(message), ink); }, 10s))
+        << "the title, " << ink.width << " pixels wide, whole in a bar " << bar.width << " wide";
+    xtest::Xdo("key Return");
+    EXPECT_EQ(game.Status(5s), 0);
 }
 
 } // namespace

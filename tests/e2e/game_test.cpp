@@ -242,6 +242,36 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
     }
 }
 
+// The menu answers the keyboard alone: Escape closes it, Down and Return
+// choose the about box; on the waiting car, and again once a turn has moved
+// it and a balloon has held the keyboard (wine hands a window activated
+// meanwhile to the window manager, which may then keep its keys).
+TEST(Game, TheMenuAnswersTheKeyboard)
+{
+    Ruvelka game;
+    WaitForStart();
+    for (const bool afterATurn : { false, true }) {
+        SCOPED_TRACE(afterATurn ? "after a turn" : "at the start");
+        if (afterATurn) {
+            Drag({ { 150, GrabY }, { 108, GrabY } });
+            ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 10s)) << "the car parked";
+            ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0 && CarAt(200); }, 10s))
+                << "the next car waits";
+        }
+        const auto before = xtest::Stacking();
+        xtest::Xdo("mousemove 208 " + std::to_string(GrabY) + " click 3");
+        ASSERT_TRUE(e2e::MenuOpened(before)) << "the menu opens";
+        xtest::Xdo("key Escape");
+        EXPECT_TRUE(WaitFor([&] { return NewWindows(before).empty(); }, 10s)) << "Escape closes it";
+
+        const std::uint32_t about = e2e::OpenAboutBox(208, GrabY);
+        ASSERT_NE(about, 0U) << "Down and Return choose the about box";
+        xtest::RequestClose(about);
+        ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 10s)) << "closed";
+        ASSERT_TRUE(game.Running());
+    }
+}
+
 // The about box at r as drawn: the program icon at Image1's place, (12, 16)
 // pixels, on the dialog's face; the etched rule across the whole width, white
 // on row 58 with two rows of the default line colour right under it.
