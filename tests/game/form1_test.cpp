@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -104,6 +105,62 @@ TEST(Form1DeathTest, APressInTheLastIntervalSnapsBackAndTheParkEndsTheGame)
     EXPECT_EXIT(forms::RunEvent(PressInTheLastInterval), testing::ExitedWithCode(0),
                 "snapped 1, parked at " + parked + ", record end 1");
 }
+
+// The roll from the release to the park, tick by tick: the game's own timer
+// every 50 ms (20 ticks a second, as the rules move the car), one tick for
+// each 15 twips of speed and the one that parks. Counted, not timed.
+struct Roll {
+    const char* name;
+    int pulledBack; // pixels left of the start
+    int ticks;      // a pull-back of k pixels is 15k twips of speed: k moving ticks and the park
+};
+
+void PrintTo(const Roll& roll, std::ostream* os) { *os << roll.name; }
+
+class TheRollDeathTest : public testing::TestWithParam<Roll> {};
+
+void RollFromTheRelease(int pulledBack)
+{
+    Watchdog();
+    Form1& car = forms::Ref<Form1>();
+    car.Show();
+    int ticks = 0;
+    std::set<int> intervals;
+    const std::function<void()> tick = car.Timer1.OnTimer;
+    car.Timer1.OnTimer = [&] {
+        ++ticks;
+        intervals.insert(car.Timer1.Interval());
+        tick();
+    };
+    // The park shows the balloon from inside its tick: the count is done.
+    forms::WatchPrints([&](forms::DrawingWindow& where, const std::string&) {
+        if (&where != &forms::Ref<Form3>())
+            return;
+        std::fprintf(stderr, "ticks %d, every", ticks);
+        for (int ms : intervals)
+            std::fprintf(stderr, " %d", ms);
+        std::fputs(" ms\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(0);
+    });
+    car.SetLeft(TwipsX(200 - pulledBack));
+    car.MouseDown(forms::vbLeftButton, 0, 0, 0); // the drag ends at once: let go where it is
+    xtest::ProcessUntil([] { return false; }, 20000);
+    std::fputs("never parked\n", stderr);
+    std::_Exit(1);
+}
+
+TEST_P(TheRollDeathTest, TakesATickEvery50msForEachStepOfSpeedAndOneToPark)
+{
+    EXPECT_EXIT(forms::RunEvent([] { RollFromTheRelease(GetParam().pulledBack); }), testing::ExitedWithCode(0),
+                "ticks " + std::to_string(GetParam().ticks) + ", every 50 ms\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(PullBacks, TheRollDeathTest, testing::Values(
+    Roll { "one_pixel", 1, 2 },
+    Roll { "ten_pixels", 10, 11 },
+    Roll { "forty_pixels", 40, 41 }),
+    [](const testing::TestParamInfo<Roll>& info) { return std::string(info.param.name); });
 
 // A right press opens the menu at any time, and rolling goes on under it.
 void RightPressWhileRolling()
