@@ -89,6 +89,8 @@ endfunction()
 # The suites need the Win32 backend and the test support on Win32.
 if(TARGET win_support AND TARGET ruvelka_platform)
   include(desktop_suites.cmake)
+  # The game's windows' styles and owners, as Win32 keeps them.
+  target_sources(game_tests PRIVATE game/win32_styles_test.cpp)
 endif()
 
 if(TARGET ruvelka)

@@ -49,6 +49,7 @@ void PrepareDialog(QWidget& dialog, bool shown)
         return;
     dialog.winId(); // the toolkit's window, made here if not yet
     QWindow* window = dialog.windowHandle();
+    NoTaskbarEntry(dialog, shown);
     if (!shown) {
         for (WidgetWindow* w : WidgetWindow::Live()) {
             if (w->IsForm() && w->Widget() && w->Widget() != &dialog && w->Widget()->windowHandle()) {
@@ -59,9 +60,7 @@ void PrepareDialog(QWidget& dialog, bool shown)
         return;
     }
     // The toolkit may have made the window afresh as it showed it.
-    const xcb_window_t id = NativeId(dialog);
-    SetDialogHints(c, id);
-    AskSkipTaskbar(c, id);
+    SetDialogHints(c, NativeId(dialog));
     // A manager may take such a request only once it manages the window.
     static SkipTaskbarOnceFramed* filter = [] {
         auto* f = new SkipTaskbarOnceFramed; // lives as long as the process
@@ -69,6 +68,19 @@ void PrepareDialog(QWidget& dialog, bool shown)
         return f;
     }();
     (void)filter;
+}
+
+void NoTaskbarEntry(QWidget& dialog, bool shown)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    // The toolkit may have made the window afresh as it showed it.
+    const xcb_window_t id = NativeId(dialog);
+    if (!shown && !dialog.isVisible())
+        SetSkipTaskbar(c, id);
+    else
+        AskSkipTaskbar(c, id);
 }
 
 } // namespace forms::backend::x11

@@ -3,8 +3,10 @@
 // is a death test that reports what it saw on stderr; a watchdog ends a case
 // that hangs, so it fails instead.
 #include "game/Form1.h"
+#include "game/Form2.h"
 #include "game/Form3.h"
 #include "game/frm_Version.h"
+#include "rgn/mod_RGN_UserFunction.h"
 #include "tests/support/car_on_screen.h"
 #include "tests/support/monitors.h"
 #include "tests/support/native_window.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -325,6 +328,68 @@ INSTANTIATE_TEST_SUITE_P(Turns, WhatThePlayerReadsDeathTest, testing::Values(
     Turn { "crash", 0, 213, 200, 15,
            "balloon 「あっあてちゃった・・・」; box 「おしまい」 titled 「Ruvelka」, 1 button, over the balloon" }),
     [](const testing::TestParamInfo<Turn>& info) { return std::string(info.param.name); });
+
+// No window of the game has a taskbar entry: not the car, the lane or the
+// balloon, not the about box, not a message box on its own or over the about
+// box. Each is read once it shows.
+void ListWhatATaskbarShows()
+{
+    Watchdog();
+    std::string listed;
+    const auto note = [&](const char* name, std::uint32_t window) {
+        if (window == 0)
+            listed += std::string(" ") + name + " (never shown)";
+        else if (xtest::TaskbarLists(window))
+            listed += std::string(" ") + name;
+    };
+    const auto shown = [](const char* title) {
+        std::uint32_t w = 0;
+        xtest::ProcessUntil([&] { return (w = xtest::FindWindow(title)) != 0; });
+        return w;
+    };
+    // The box's entry read from beside its loop, then the box answered.
+    const auto messageBox = [&](const char* name) {
+        std::atomic<std::uint32_t> box { 0 };
+        std::atomic<bool> boxListed { false };
+        {
+            KeyWhen answer("Return", [&] {
+                const std::uint32_t w = xtest::FindWindow("Ruvelka");
+                if (w != 0)
+                    boxListed = xtest::TaskbarLists(w);
+                box = w;
+                return w != 0;
+            });
+            forms::MsgBox(game::GameOverText);
+        }
+        if (box == 0)
+            listed += std::string(" ") + name + " (never shown)";
+        else if (boxListed)
+            listed += std::string(" ") + name;
+    };
+
+    Form1& car = forms::Ref<Form1>();
+    car.Show();
+    car.Game().ParkedLeft[1] = TwipsX(1000);
+    car.Game().ParkedCount = 2;
+    car.RefreshParkingLane();
+    mod_RGN_UserFunction::MakeRGNTalkWindow(forms::Ref<Form3>(), "92pt", TwipsX(1010), TwipsY(700), 0, forms::vbFalse);
+    note("car", shown("Form1"));
+    // The lane and the balloon are over the car in the band by then.
+    note("lane", xtest::NativeWindow(forms::Ref<Form2>().hWnd()));
+    note("balloon", xtest::NativeWindow(forms::Ref<Form3>().hWnd()));
+    forms::Unload(forms::Ref<Form3>());
+    messageBox("message box");
+    forms::Ref<frm_Version>().Show();
+    note("about box", shown("バージョン情報"));
+    messageBox("message box over the about box");
+    std::fprintf(stderr, "taskbar lists:%s\n", listed.empty() ? " nothing" : listed.c_str());
+    forms::Unload(car); // its QueryUnload ends the program
+}
+
+TEST(Form1DeathTest, NoWindowOfTheGameHasATaskbarEntry)
+{
+    EXPECT_EXIT(forms::RunEvent(ListWhatATaskbarShows), testing::ExitedWithCode(0), "taskbar lists: nothing\n");
+}
 
 TEST(AboutBox, ShowsTheProgramItsVersionAndItsMaker)
 {
