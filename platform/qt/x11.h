@@ -52,9 +52,6 @@ void ShownLate(QWidget& widget);
 // A dialog about to show (its owner) and just shown (its kind, buttons and
 // taskbar entry), as managers read them (dialog_hints.cpp).
 void PrepareDialog(QWidget& dialog, bool shown);
-// No taskbar entry for a dialog or message box of ours: written on its window
-// before it first shows (`shown` false), asked of the manager once it has.
-void NoTaskbarEntry(QWidget& dialog, bool shown);
 // A top-level window of ours is about to hide or go: it leaves the band and
 // hands the keyboard back to the window that had it before it took it.
 void WindowGoing(QWidget& widget);
