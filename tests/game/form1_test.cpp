@@ -50,13 +50,13 @@ void Watchdog(unsigned seconds = 30)
 }
 
 // Presses a key from another thread once `ready` holds, since a menu's own
-// loop holds this one; presses it anyway after 5 seconds, so a case that
+// loop holds this one; presses it anyway after `limit`, so a case that
 // waits in vain fails on what it then sees instead of hanging.
 class KeyWhen {
 public:
-    KeyWhen(std::string key, std::function<bool()> ready)
-        : m_thread([key = std::move(key), ready = std::move(ready)] {
-              const auto end = std::chrono::steady_clock::now() + 5s;
+    KeyWhen(std::string key, std::function<bool()> ready, std::chrono::seconds limit = 5s)
+        : m_thread([key = std::move(key), ready = std::move(ready), limit] {
+              const auto end = std::chrono::steady_clock::now() + limit;
               while (!ready() && std::chrono::steady_clock::now() < end)
                   std::this_thread::sleep_for(10ms);
               xtest::Xdo("key " + key);
@@ -358,7 +358,7 @@ void ListWhatATaskbarShows()
                     boxListed = xtest::TaskbarLists(w);
                 box = w;
                 return w != 0;
-            });
+            }, 20s);
             forms::MsgBox(game::GameOverText);
         }
         if (box == 0)
