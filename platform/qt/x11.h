@@ -49,8 +49,9 @@ void BeforeShow(QWidget& widget);
 // A window of the band shown to the server after it joined the band: it
 // takes its place in the band's order.
 void ShownLate(QWidget& widget);
-// A dialog about to show (its owner) and just shown (its kind, buttons and
-// taskbar entry), as managers read them (dialog_hints.cpp).
+// A dialog about to show (its owner, no taskbar entry) and just shown (its
+// kind and buttons, no taskbar entry asked again), as managers read them
+// (dialog_hints.cpp).
 void PrepareDialog(QWidget& dialog, bool shown);
 // A top-level window of ours is about to hide or go: it leaves the band and
 // hands the keyboard back to the window that had it before it took it.
