@@ -83,4 +83,14 @@ void PrepareDialog(QWidget& dialog, bool shown)
     (void)filter;
 }
 
+void PrepareMessageBox(QWidget& box, bool shown)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    NoTaskbarEntry(c, box, shown);
+    if (shown)
+        SetDialogHints(c, NativeId(box));
+}
+
 } // namespace forms::backend::x11

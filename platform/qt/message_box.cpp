@@ -36,14 +36,13 @@ void MessageBox(const std::string& title, const std::string& text, const Window*
     // made: the toolkit makes a window afresh as it shows it when that
     // changes later, and drops what the first one said (no taskbar entry).
     x11::KeepAbove(box);
-    // A dialog of the game's as every one is (its kind, buttons, no taskbar
-    // entry), transient for the dialog it goes above where there is one.
-    x11::PrepareDialog(box, false);
+    box.winId();
+    x11::PrepareMessageBox(box, false);
     const QWidget* above = owner ? static_cast<const WidgetWindow*>(owner)->Widget() : nullptr;
     if (above && above->windowHandle() && box.windowHandle())
         box.windowHandle()->setTransientParent(above->windowHandle());
     FollowMinimiseRule(box, [] { return std::optional(core::MessageBoxFacts); });
-    QTimer::singleShot(0, &box, [&box] { x11::PrepareDialog(box, true); });
+    QTimer::singleShot(0, &box, [&box] { x11::PrepareMessageBox(box, true); });
     if (shown) {
         QTimer::singleShot(0, &box, [&box, &shown] {
             const QList<QAbstractButton*> buttons = box.buttons();
