@@ -106,6 +106,8 @@ endfunction()
 # The suites need the Win32 backend and the test support on Win32.
 if(TARGET win_support AND TARGET ruvelka_platform)
   include(desktop_suites.cmake)
+  # The game's windows' styles and owners, as Win32 keeps them.
+  target_sources(game_tests PRIVATE game/win32_styles_test.cpp)
 endif()
 
 if(TARGET ruvelka)
@@ -161,6 +163,7 @@ if(TARGET ruvelka)
       BACKGROUND "#336699")
     set_property(TEST e2e_dialogs_managed_${wm} APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
   endforeach()
+  set_property(TEST e2e_dialogs_managed_openbox APPEND PROPERTY ENVIRONMENT RUVELKA_MANAGER_SKIPS_TASKBAR=1)
   # wine's own shell, its taskbar read from beside the game on its desktop.
   if(TARGET win_support)
     add_executable(shell_tests e2e/shell_test.cpp)

@@ -4,9 +4,12 @@
 #include "platform/winapi.h"
 
 #include "platform/core/live_window.h"
+#include "platform/core/region_bands.h"
 #include "platform/core/state.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -24,8 +27,32 @@ bool IsIdentity(const XFORM& x)
     return x.eM11 == 1.0F && x.eM12 == 0.0F && x.eM21 == 0.0F && x.eM22 == 1.0F && x.eDx == 0.0F && x.eDy == 0.0F;
 }
 
+// A debug build checks every region made or changed here against its
+// banding, so that a backend's fault shows in the call that made it.
+void CheckBanding([[maybe_unused]] const backend::Region& region)
+{
+#ifndef NDEBUG
+    if (const std::string fault = forms::core::BandingFault(backend::RegionRects(region)); !fault.empty()) {
+        std::fprintf(stderr, "a region out of its bands: %s\n", fault.c_str());
+        std::abort();
+    }
+#endif
+}
+
+int Checked(const backend::Region& region, int result)
+{
+    CheckBanding(region);
+    return result;
+}
+
 // A fresh region's handle, or 0 when the system made none.
-HRGN Adopt(backend::OwnedRegion region) { return region ? Table().AddRegion(std::move(region)) : 0; }
+HRGN Adopt(backend::OwnedRegion region)
+{
+    if (!region)
+        return 0;
+    CheckBanding(*region);
+    return Table().AddRegion(std::move(region));
+}
 
 } // namespace
 
@@ -73,11 +100,11 @@ int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode)
     if (!dst || !a)
         return ERROR;
     if (mode == RGN_COPY)
-        return backend::CombineRegion(*dst, *a, nullptr, RGN_COPY);
+        return Checked(*dst, backend::CombineRegion(*dst, *a, nullptr, RGN_COPY));
     const backend::Region* b = Table().Readable(source2);
     if (!b || mode < RGN_AND || mode > RGN_DIFF)
         return ERROR;
-    return backend::CombineRegion(*dst, *a, b, mode);
+    return Checked(*dst, backend::CombineRegion(*dst, *a, b, mode));
 }
 
 int OffsetRgn(HRGN region, int dx, int dy)
@@ -86,7 +113,7 @@ int OffsetRgn(HRGN region, int dx, int dy)
     if (!r)
         return ERROR;
     backend::OffsetRegion(*r, dx, dy);
-    return backend::RegionType(*r);
+    return Checked(*r, backend::RegionType(*r));
 }
 
 int GetWindowRgn(HWND window, HRGN region)
@@ -95,7 +122,7 @@ int GetWindowRgn(HWND window, HRGN region)
     backend::Region* target = Table().Writable(region);
     if (!shape || !target)
         return ERROR;
-    return backend::CombineRegion(*target, *shape, nullptr, RGN_COPY);
+    return Checked(*target, backend::CombineRegion(*target, *shape, nullptr, RGN_COPY));
 }
 
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw)

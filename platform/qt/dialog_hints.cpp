@@ -40,6 +40,19 @@ public:
     }
 };
 
+// No taskbar entry: written on the window before it first shows, where
+// every manager and taskbar reads it from the start; asked of the manager
+// once it has shown.
+void NoTaskbarEntry(xcb_connection_t* c, QWidget& dialog, bool shown)
+{
+    // The toolkit may have made the window afresh as it showed it.
+    const xcb_window_t id = NativeId(dialog);
+    if (!shown && !dialog.isVisible())
+        SetSkipTaskbar(c, id);
+    else
+        AskSkipTaskbar(c, id);
+}
+
 } // namespace
 
 void PrepareDialog(QWidget& dialog, bool shown)
@@ -49,6 +62,7 @@ void PrepareDialog(QWidget& dialog, bool shown)
         return;
     dialog.winId(); // the toolkit's window, made here if not yet
     QWindow* window = dialog.windowHandle();
+    NoTaskbarEntry(c, dialog, shown);
     if (!shown) {
         for (WidgetWindow* w : WidgetWindow::Live()) {
             if (w->IsForm() && w->Widget() && w->Widget() != &dialog && w->Widget()->windowHandle()) {
@@ -59,9 +73,7 @@ void PrepareDialog(QWidget& dialog, bool shown)
         return;
     }
     // The toolkit may have made the window afresh as it showed it.
-    const xcb_window_t id = NativeId(dialog);
-    SetDialogHints(c, id);
-    AskSkipTaskbar(c, id);
+    SetDialogHints(c, NativeId(dialog));
     // A manager may take such a request only once it manages the window.
     static SkipTaskbarOnceFramed* filter = [] {
         auto* f = new SkipTaskbarOnceFramed; // lives as long as the process
@@ -69,6 +81,16 @@ void PrepareDialog(QWidget& dialog, bool shown)
         return f;
     }();
     (void)filter;
+}
+
+void PrepareMessageBox(QWidget& box, bool shown)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return;
+    NoTaskbarEntry(c, box, shown);
+    if (shown)
+        SetDialogHints(c, NativeId(box));
 }
 
 } // namespace forms::backend::x11

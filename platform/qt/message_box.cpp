@@ -46,13 +46,17 @@ void MessageBox(const std::string& title, const std::string& text, const Window*
     }
     // Above the dialog of ours that is up, as its manager stacks a window
     // over the one it is transient for; and above the game's own topmost
-    // windows, so it can always be answered.
+    // windows, so it can always be answered. Kept above before its window is
+    // made: the toolkit makes a window afresh as it shows it when that
+    // changes later, and drops what the first one said (no taskbar entry).
+    x11::KeepAbove(box);
     box.winId();
+    x11::PrepareMessageBox(box, false);
     const QWidget* above = owner ? static_cast<const WidgetWindow*>(owner)->Widget() : nullptr;
     if (above && above->windowHandle() && box.windowHandle())
         box.windowHandle()->setTransientParent(above->windowHandle());
     FollowMinimiseRule(box, [] { return std::optional(core::MessageBoxFacts); });
-    x11::KeepAbove(box);
+    QTimer::singleShot(0, &box, [&box] { x11::PrepareMessageBox(box, true); });
     if (shown) {
         QTimer::singleShot(0, &box, [&box, &shown] {
             const QList<QAbstractButton*> buttons = box.buttons();

@@ -49,9 +49,14 @@ void BeforeShow(QWidget& widget);
 // A window of the band shown to the server after it joined the band: it
 // takes its place in the band's order.
 void ShownLate(QWidget& widget);
-// A dialog about to show (its owner) and just shown (its kind, buttons and
-// taskbar entry), as managers read them (dialog_hints.cpp).
+// A dialog about to show (its owner, no taskbar entry) and just shown (its
+// kind and buttons, no taskbar entry asked again), as managers read them
+// (dialog_hints.cpp).
 void PrepareDialog(QWidget& dialog, bool shown);
+// The same for a message box, but transient only for the dialog it goes
+// above, as its caller makes it: a manager places a transient box beside
+// the window it is transient for, and the car's is no place for it.
+void PrepareMessageBox(QWidget& box, bool shown);
 // A top-level window of ours is about to hide or go: it leaves the band and
 // hands the keyboard back to the window that had it before it took it.
 void WindowGoing(QWidget& widget);

@@ -35,6 +35,18 @@ void SetDialogHints(xcb_connection_t* c, xcb_window_t w)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, motifAtom, motifAtom, 32, 5, motif);
 }
 
+void SetSkipTaskbar(xcb_connection_t* c, xcb_window_t w)
+{
+    const xcb_atom_t property = Atom(c, "_NET_WM_STATE");
+    std::vector<std::uint32_t> state = Cardinals(c, w, property);
+    for (const char* name : { "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" })
+        if (const xcb_atom_t atom = Atom(c, name); std::find(state.begin(), state.end(), atom) == state.end())
+            state.push_back(atom);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(state.size()),
+                        state.data());
+    xcb_flush(c);
+}
+
 void AskSkipTaskbar(xcb_connection_t* c, xcb_window_t w)
 {
     AskManager(c, w, Atom(c, "_NET_WM_STATE"),

@@ -17,8 +17,11 @@ namespace forms::backend::x11 {
 // A dialog's hints over what the toolkit wrote: the dialog kind alone, and
 // no minimise, maximise or resize (Motif hints, for managers that go by those).
 void SetDialogHints(xcb_connection_t* c, xcb_window_t w);
-// No taskbar or pager entry. Once shown, the state is the manager's: asked
-// for as EWMH says. Flushed.
+// No taskbar or pager entry. Before the window is first mapped, the state is
+// the client's to write (kept with what else it holds), so every manager and
+// taskbar reads it from the start, a manager or none. Once shown, the state
+// is the manager's: asked for as EWMH says. Flushed.
+void SetSkipTaskbar(xcb_connection_t* c, xcb_window_t w);
 void AskSkipTaskbar(xcb_connection_t* c, xcb_window_t w);
 // The window a manager has just put into a frame of its own, from the event
 // that says so; none for any other event.

@@ -118,6 +118,10 @@ TEST_F(DialogTest, AMinimisedEndMessageComesBackAtOnce)
     std::uint32_t message = 0;
     ASSERT_TRUE(WaitFor([&] { return (message = xtest::FindWindow(MessageTitle)) != 0; }, 10s)) << "the record message";
     ASSERT_TRUE(WaitFor([&] { return HasKeyboard(message); }, 10s)) << "the message has the keyboard";
+    // Where the manager keeps a taskbar's state (the suite says so): none for the message.
+    if (std::getenv("RUVELKA_MANAGER_SKIPS_TASKBAR")) {
+        EXPECT_TRUE(WaitFor([&] { return !xtest::TaskbarLists(message); }, 10s)) << "skip-taskbar";
+    }
     ExpectComesBack(message);
     EXPECT_TRUE(game.Running()) << "the message waits to be answered";
     xtest::Xdo("key Return");

@@ -59,14 +59,21 @@ struct Oracle : e2e::Oracle {
 std::optional<int> MovingCarLeft(int limit) { return e2e::MovingCarLeft(CarTop, limit); }
 
 // Whether the balloon's window shows the whole balloon, pixel for pixel: its
-// frame, the desktop around it, and the text's black only on the white of
-// its body.
-bool BalloonShows(std::uint32_t balloon)
+// frame, the desktop around it, and in its body the text: the points, where
+// they are predicted, as the game's font draws them ("92pt"), else some ink
+// only on the white of the body.
+bool BalloonShows(std::uint32_t balloon, std::optional<int> points = std::nullopt)
 {
     const xtest::Rect r = xtest::ScreenGeometry(balloon);
     const int n = r.width - 15; // the frame's ends around the text's width
     if (n < 0 || r.height != 18)
         return false;
+    std::vector<std::string> text;
+    if (points) {
+        text = fixtures::TextInk(std::to_string(*points) + "pt");
+        if (static_cast<int>(text[0].size()) != n)
+            return false;
+    }
     const std::vector<std::string> frame = fixtures::BalloonFrame(n);
     const xtest::Shot shot = xtest::Grab(r.x, r.y, r.width, r.height);
     int ink = 0;
@@ -75,6 +82,12 @@ bool BalloonShows(std::uint32_t balloon)
             const char c = frame[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
             const std::uint32_t got = shot.At(r.x + x, r.y + y);
             const bool body = x >= 8 && x <= n + 7 && y >= 2 && y <= 14;
+            if (c == 'w' && body && points) {
+                const bool black = text[static_cast<std::size_t>(y - 2)][static_cast<std::size_t>(x - 8)] == '#';
+                if (got != (black ? 0x000000 : 0xFFFFFF))
+                    return false;
+                continue;
+            }
             if (c == 'w' && body && got == 0x000000) {
                 ++ink;
                 continue;
@@ -82,7 +95,7 @@ bool BalloonShows(std::uint32_t balloon)
             if (got != (c == 'B' ? 0x000000 : c == 'w' ? 0xFFFFFF : Desktop))
                 return false;
         }
-    return ink > 10;
+    return points || ink > 10;
 }
 
 // A game on the screen, and the rules that predict it.
@@ -140,12 +153,13 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     EXPECT_EQ(where.x, first + 10) << "the tail's tip is just above the car, in its eleventh column";
     EXPECT_EQ(where.y + where.height, CarTop);
     // Mapped first (by a window manager, maybe), painted a moment later.
-    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon); }, 1s)) << "the whole balloon";
+    const int points = oracle.Points();
+    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon, points); }, 1s)) << "the whole balloon, " << points << "pt";
     // Who has the keyboard before, during and after the balloon: desktop_test.cpp.
 
     std::this_thread::sleep_for(2s);
     EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "about 3 seconds";
-    EXPECT_TRUE(BalloonShows(balloon)) << "still drawn, whole, near the end of the wait";
+    EXPECT_TRUE(BalloonShows(balloon, points)) << "still drawn, whole, near the end of the wait";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 4s));
     EXPECT_TRUE(WaitFor([] { return CarAt(200); }, 1s)) << "back at the start";
     EXPECT_TRUE(CarAt(first)) << "the parked copy stays in the lane";
@@ -161,7 +175,8 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
                " mousedown 1 mousemove 100 300 sleep 0.1 mouseup 1");
     ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 10s));
     EXPECT_TRUE(CarAt(second)) << "the press changed nothing";
-    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon); }, 1s)) << "the second balloon, whole";
+    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon, oracle.Points()); }, 1s))
+        << "the second balloon, whole, " << oracle.Points() << "pt";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 5s));
 
     // A left press on a parked car does nothing; a right press opens the menu.
@@ -186,7 +201,7 @@ TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
     Drag({ { 150, GrabY }, { 108, GrabY } });
     std::uint32_t balloon = 0;
     ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 15s)); // a roll of 10 s
-    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon); }, 1s)) << "the points balloon, whole";
+    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon, oracle.Points()); }, 1s)) << "the points balloon, whole, " << oracle.Points() << "pt";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0 && CarAt(200); }, 5s));
 
     ASSERT_EQ(oracle.Launch(0), e2e::ParkOutcome::CrashEnd);

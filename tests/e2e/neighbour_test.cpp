@@ -178,6 +178,7 @@ struct Locker {
     const char* name;
     std::string start;  // a daemon that runs until stopped
     std::string lock;   // empty: starting it locks
+    bool staysOnTop { true }; // raises its window again when another shows over it
 };
 
 class Home {
@@ -275,6 +276,8 @@ TEST_P(LockerTest, NothingOfTheGameShowsOverTheLockedScreen)
 // once the locker goes.
 TEST_P(LockerTest, AnEndWhileLockedShowsItsMessageOnlyOnceUnlocked)
 {
+    if (!GetParam().staysOnTop && xtest::WindowManagerRuns())
+        GTEST_SKIP() << "a manager may stack the message it maps over a locker that never rises again";
     Ruvelka game;
     ASSERT_TRUE(WaitFor([] { return CarAt(200); })) << "the car never showed";
     StartARoll();
@@ -316,7 +319,14 @@ void PrintTo(const Locker& locker, std::ostream* out) { *out << locker.name; }
 
 INSTANTIATE_TEST_SUITE_P(Lockers, LockerTest,
                          testing::Values(Locker { "xscreensaver", "xscreensaver -no-splash", "xscreensaver-command -lock" },
-                                         Locker { "i3lock", "i3lock -n -c 000000", "" }),
+                                         Locker { "i3lock", "i3lock -n -c 000000", "" },
+                                         // Any locker's window that covers the monitor, larger than
+                                         // it and offset from it, mapped on top once.
+                                         Locker { "window_beyond_the_monitor",
+                                                  std::string(SELF_RAISER) + " once -10 -20 " +
+                                                      std::to_string(Screen.width + 40) + " " +
+                                                      std::to_string(Screen.height + 50) + " 000000",
+                                                  "", false }),
                          [](const testing::TestParamInfo<Locker>& info) { return std::string(info.param.name); });
 
 // An unmanaged window over the whole screen that lies at the bottom (mutter's

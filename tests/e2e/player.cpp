@@ -299,8 +299,8 @@ ParkOutcome Oracle::Park()
     // The points measure the row from the first car's left edge to the newest one's.
     const std::int32_t newestLeft = m_parkedLeft.at(Slot(newest));
     const std::int32_t rowLength = m_parkedLeft[1] - newestLeft;
-    const std::int32_t score = newest == 1 ? PointsBase : PointsBase - TwipsToPixels(rowLength) / 2;
-    if (newestLeft <= PixelsToTwips(RoomLimitPx) || score <= 0)
+    m_points = newest == 1 ? PointsBase : PointsBase - TwipsToPixels(rowLength) / 2;
+    if (newestLeft <= PixelsToTwips(RoomLimitPx) || m_points <= 0)
         return ParkOutcome::RecordEnd;
     return ParkOutcome::KeepPlaying;
 }

@@ -123,6 +123,8 @@ public:
     ParkOutcome Launch(int leftPx);
     // Left edge of the k-th parked car in pixels; 0 is the screen's right edge.
     int ParkedPx(int k) const;
+    // The points of the latest park, as its balloon gives them (not for a crash).
+    int Points() const { return m_points; }
 
 private:
     void RollOneTick();
@@ -144,6 +146,7 @@ private:
     std::int32_t m_parkedCount { 1 };
     std::int32_t m_speed { 0 };
     bool m_crashed { false };
+    std::int32_t m_points { 0 };
 };
 
 // Top-level windows mapped since `before`.

@@ -3,9 +3,11 @@
 // is a death test that reports what it saw on stderr; a watchdog ends a case
 // that hangs, so it fails instead.
 #include "game/Form1.h"
+#include "game/Form2.h"
 #include "game/Form3.h"
 #include "game/frmMenu.h"
 #include "game/frm_Version.h"
+#include "rgn/mod_RGN_UserFunction.h"
 #include "tests/support/car_on_screen.h"
 #include "tests/support/monitors.h"
 #include "tests/support/native_window.h"
@@ -17,11 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -47,13 +51,13 @@ void Watchdog(unsigned seconds = 30)
 }
 
 // Presses a key from another thread once `ready` holds, since a menu's own
-// loop holds this one; presses it anyway after 5 seconds, so a case that
+// loop holds this one; presses it anyway after `limit`, so a case that
 // waits in vain fails on what it then sees instead of hanging.
 class KeyWhen {
 public:
-    KeyWhen(std::string key, std::function<bool()> ready)
-        : m_thread([key = std::move(key), ready = std::move(ready)] {
-              const auto end = std::chrono::steady_clock::now() + 5s;
+    KeyWhen(std::string key, std::function<bool()> ready, std::chrono::seconds limit = 5s)
+        : m_thread([key = std::move(key), ready = std::move(ready), limit] {
+              const auto end = std::chrono::steady_clock::now() + limit;
               while (!ready() && std::chrono::steady_clock::now() < end)
                   std::this_thread::sleep_for(10ms);
               xtest::Xdo("key " + key);
@@ -105,6 +109,62 @@ TEST(Form1DeathTest, APressInTheLastIntervalSnapsBackAndTheParkEndsTheGame)
     EXPECT_EXIT(forms::RunEvent(PressInTheLastInterval), testing::ExitedWithCode(0),
                 "snapped 1, parked at " + parked + ", record end 1");
 }
+
+// The roll from the release to the park, tick by tick: the game's own timer
+// every 50 ms (20 ticks a second, as the rules move the car), one tick for
+// each 15 twips of speed and the one that parks. Counted, not timed.
+struct Roll {
+    const char* name;
+    int pulledBack; // pixels left of the start
+    int ticks;      // a pull-back of k pixels is 15k twips of speed: k moving ticks and the park
+};
+
+void PrintTo(const Roll& roll, std::ostream* os) { *os << roll.name; }
+
+class TheRollDeathTest : public testing::TestWithParam<Roll> {};
+
+void RollFromTheRelease(int pulledBack)
+{
+    Watchdog();
+    Form1& car = forms::Ref<Form1>();
+    car.Show();
+    int ticks = 0;
+    std::set<int> intervals;
+    const std::function<void()> tick = car.Timer1.OnTimer;
+    car.Timer1.OnTimer = [&] {
+        ++ticks;
+        intervals.insert(car.Timer1.Interval());
+        tick();
+    };
+    // The park shows the balloon from inside its tick: the count is done.
+    forms::WatchPrints([&](forms::DrawingWindow& where, const std::string&) {
+        if (&where != &forms::Ref<Form3>())
+            return;
+        std::fprintf(stderr, "ticks %d, every", ticks);
+        for (int ms : intervals)
+            std::fprintf(stderr, " %d", ms);
+        std::fputs(" ms\n", stderr);
+        std::fflush(stderr);
+        std::_Exit(0);
+    });
+    car.SetLeft(TwipsX(200 - pulledBack));
+    car.MouseDown(forms::vbLeftButton, 0, 0, 0); // the drag ends at once: let go where it is
+    xtest::ProcessUntil([] { return false; }, 20000);
+    std::fputs("never parked\n", stderr);
+    std::_Exit(1);
+}
+
+TEST_P(TheRollDeathTest, TakesATickEvery50msForEachStepOfSpeedAndOneToPark)
+{
+    EXPECT_EXIT(forms::RunEvent([] { RollFromTheRelease(GetParam().pulledBack); }), testing::ExitedWithCode(0),
+                "ticks " + std::to_string(GetParam().ticks) + ", every 50 ms\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(PullBacks, TheRollDeathTest, testing::Values(
+    Roll { "one_pixel", 1, 2 },
+    Roll { "ten_pixels", 10, 11 },
+    Roll { "forty_pixels", 40, 41 }),
+    [](const testing::TestParamInfo<Roll>& info) { return std::string(info.param.name); });
 
 // A right press opens the menu at any time, and rolling goes on under it.
 void RightPressWhileRolling()
@@ -348,6 +408,68 @@ INSTANTIATE_TEST_SUITE_P(Endings, InThePlayersLanguageDeathTest, testing::Values
     Turn { "points_out", 1, 1270, 1000, 0, "" },
     Turn { "crash", 0, 213, 200, 15, "" }),
     [](const testing::TestParamInfo<Turn>& info) { return std::string(info.param.name); });
+
+// No window of the game has a taskbar entry: not the car, the lane or the
+// balloon, not the about box, not a message box on its own or over the about
+// box. Each is read once it shows.
+void ListWhatATaskbarShows()
+{
+    Watchdog();
+    std::string listed;
+    const auto note = [&](const char* name, std::uint32_t window) {
+        if (window == 0)
+            listed += std::string(" ") + name + " (never shown)";
+        else if (xtest::TaskbarLists(window))
+            listed += std::string(" ") + name;
+    };
+    const auto shown = [](const char* title) {
+        std::uint32_t w = 0;
+        xtest::ProcessUntil([&] { return (w = xtest::FindWindow(title)) != 0; });
+        return w;
+    };
+    // The box's entry read from beside its loop, then the box answered.
+    const auto messageBox = [&](const char* name) {
+        std::atomic<std::uint32_t> box { 0 };
+        std::atomic<bool> boxListed { false };
+        {
+            KeyWhen answer("Return", [&] {
+                const std::uint32_t w = xtest::FindWindow("Ruvelka");
+                if (w != 0)
+                    boxListed = xtest::TaskbarLists(w);
+                box = w;
+                return w != 0;
+            }, 20s);
+            forms::MsgBox(game::GameOverText);
+        }
+        if (box == 0)
+            listed += std::string(" ") + name + " (never shown)";
+        else if (boxListed)
+            listed += std::string(" ") + name;
+    };
+
+    Form1& car = forms::Ref<Form1>();
+    car.Show();
+    car.Game().ParkedLeft[1] = TwipsX(1000);
+    car.Game().ParkedCount = 2;
+    car.RefreshParkingLane();
+    mod_RGN_UserFunction::MakeRGNTalkWindow(forms::Ref<Form3>(), "92pt", TwipsX(1010), TwipsY(700), 0, forms::vbFalse);
+    note("car", shown("Form1"));
+    // The lane and the balloon are over the car in the band by then.
+    note("lane", xtest::NativeWindow(forms::Ref<Form2>().hWnd()));
+    note("balloon", xtest::NativeWindow(forms::Ref<Form3>().hWnd()));
+    forms::Unload(forms::Ref<Form3>());
+    messageBox("message box");
+    forms::Ref<frm_Version>().Show();
+    note("about box", shown("バージョン情報"));
+    messageBox("message box over the about box");
+    std::fprintf(stderr, "taskbar lists:%s\n", listed.empty() ? " nothing" : listed.c_str());
+    forms::Unload(car); // its QueryUnload ends the program
+}
+
+TEST(Form1DeathTest, NoWindowOfTheGameHasATaskbarEntry)
+{
+    EXPECT_EXIT(forms::RunEvent(ListWhatATaskbarShows), testing::ExitedWithCode(0), "taskbar lists: nothing\n");
+}
 
 TEST(AboutBox, ShowsTheProgramItsVersionAndItsMaker)
 {

@@ -1,10 +1,13 @@
+#include "platform/core/region_bands.h"
 #include "platform/winapi.h"
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <cstring>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -179,6 +182,109 @@ TEST(RegionAlgebra, MatchesTheRectanglesPixelByPixel)
         EXPECT_EQ(Pixels(b), Pixels({ c.a, c.b }, -7, 3));
         DeleteObject(a);
         DeleteObject(b);
+    }
+}
+
+// A plain model of a region: one bit per pixel of a small grid, from -24 to
+// 39 both ways, room enough for the rectangles drawn and their offsets.
+class PixelModel {
+public:
+    static constexpr int Low = -24, Size = 64;
+
+    void Add(const RECT& r)
+    {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                m_bits.set(Bit(x, y));
+    }
+    static PixelModel Of(HRGN region)
+    {
+        PixelModel m;
+        for (const RECT& r : diag::RegionRects(region))
+            m.Add(r);
+        return m;
+    }
+    PixelModel Combined(const PixelModel& b, int mode) const
+    {
+        PixelModel out;
+        switch (mode) {
+        case RGN_AND: out.m_bits = m_bits & b.m_bits; break;
+        case RGN_OR: out.m_bits = m_bits | b.m_bits; break;
+        case RGN_XOR: out.m_bits = m_bits ^ b.m_bits; break;
+        case RGN_DIFF: out.m_bits = m_bits & ~b.m_bits; break;
+        default: out.m_bits = m_bits; break;
+        }
+        return out;
+    }
+    PixelModel Offset(int dx, int dy) const
+    {
+        PixelModel out;
+        for (int y = Low; y < Low + Size; ++y)
+            for (int x = Low; x < Low + Size; ++x)
+                if (m_bits.test(Bit(x, y)))
+                    out.m_bits.set(Bit(x + dx, y + dy));
+        return out;
+    }
+    bool Empty() const { return m_bits.none(); }
+    friend bool operator==(const PixelModel&, const PixelModel&) = default;
+
+private:
+    static std::size_t Bit(int x, int y)
+    {
+        EXPECT_TRUE(x >= Low && x < Low + Size && y >= Low && y < Low + Size) << x << "," << y << " off the grid";
+        return static_cast<std::size_t>((y - Low) * Size + (x - Low));
+    }
+    std::bitset<Size * Size> m_bits;
+};
+
+// Random regions of a few random rectangles each, many of them empty or
+// inverted (which add nothing), combined every way and moved: each result
+// holds the model's pixels, is banded as a region must be, and says by its
+// result what it is. The destination is often one of the sources.
+TEST(RegionAlgebra, MatchesAPixelModelOnRandomRegions)
+{
+    std::mt19937 rng(20270102);
+    const auto coordinate = [&] { return static_cast<int>(rng() % 20) - 6; };
+    const auto randomRegion = [&](PixelModel& model) {
+        const HRGN region = CreateRectRgn(0, 0, 0, 0);
+        for (int n = static_cast<int>(rng() % 5); n > 0; --n) {
+            // Edges drawn independently: a quarter or so empty or inverted.
+            const RECT r { coordinate(), coordinate(), coordinate(), coordinate() };
+            const HRGN piece = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+            EXPECT_NE(CombineRgn(region, region, piece, RGN_OR), ERROR);
+            DeleteObject(piece);
+            if (r.left < r.right && r.top < r.bottom)
+                model.Add(r);
+        }
+        return region;
+    };
+    const int modes[] = { RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY };
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        PixelModel ma, mb;
+        const HRGN a = randomRegion(ma);
+        const HRGN b = randomRegion(mb);
+        const int mode = modes[rng() % 5];
+        const PixelModel expected = ma.Combined(mb, mode);
+        HRGN into = 0;
+        switch (rng() % 3) {
+        case 0: into = a; break;
+        case 1: into = b; break;
+        default: into = CreateRectRgn(1, 1, 3, 3); break;
+        }
+        const int type = CombineRgn(into, a, b, mode);
+        const auto expectWhole = [&](HRGN region, const PixelModel& model, int result, const char* step) {
+            SCOPED_TRACE(step);
+            const std::vector<RECT> rects = diag::RegionRects(region);
+            EXPECT_EQ(forms::core::BandingFault(rects), "");
+            EXPECT_TRUE(PixelModel::Of(region) == model) << "mode " << mode;
+            EXPECT_EQ(result, model.Empty() ? NULLREGION : rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION);
+        };
+        expectWhole(into, expected, type, "combined");
+        const int dx = static_cast<int>(rng() % 15) - 7, dy = static_cast<int>(rng() % 15) - 7;
+        expectWhole(into, expected.Offset(dx, dy), OffsetRgn(into, dx, dy), "moved");
+        for (HRGN r : std::set<HRGN> { a, b, into })
+            EXPECT_TRUE(DeleteObject(r));
     }
 }
 

@@ -65,6 +65,17 @@ Rect Geometry(std::uint32_t window);
 // Where a window's client area is on the screen: inside whatever frame the
 // system or a manager draws around it.
 Rect ClientArea(std::uint32_t window);
+// Whether a taskbar lists a top-level window, as the window itself says: on
+// X11 one a manager may take (not override-redirect) whose _NET_WM_STATE
+// lacks skip-taskbar (set by the client before it maps, kept or set by a
+// manager after); on Windows a window unowned and not a tool window, or one
+// that asks for a button (WS_EX_APPWINDOW).
+bool TaskbarLists(std::uint32_t window);
+// A window's Win32 styles and owner as the system reads them back, in words
+// from "popup", "caption", "tool window", "topmost", "app window" and "owned
+// by a hidden window" or "owned by a shown window", in that order, with ", "
+// between. Windows only.
+std::string Win32Styles(std::uint32_t window);
 // Asks a window to close, as a window manager's close button does (WM_DELETE_WINDOW).
 void RequestClose(std::uint32_t window);
 // Root-window geometry.

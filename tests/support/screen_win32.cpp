@@ -14,12 +14,14 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace xtest {
 
@@ -250,6 +252,34 @@ Rect ClientArea(std::uint32_t window)
     if (!GetClientRect(Hwnd(window), &r) || !ClientToScreen(Hwnd(window), &origin))
         return { 0, 0, 0, 0 };
     return { origin.x, origin.y, r.right - r.left, r.bottom - r.top };
+}
+
+bool TaskbarLists(std::uint32_t window)
+{
+    const HWND w = Hwnd(window);
+    const LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+    if (ex & WS_EX_APPWINDOW)
+        return true;
+    return !(ex & WS_EX_TOOLWINDOW) && GetWindow(w, GW_OWNER) == nullptr;
+}
+
+std::string Win32Styles(std::uint32_t window)
+{
+    const HWND w = Hwnd(window);
+    const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE), ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+    const HWND owner = GetWindow(w, GW_OWNER);
+    std::string out;
+    for (const auto& [has, word] : std::initializer_list<std::pair<bool, const char*>> {
+             { (style & WS_POPUP) != 0, "popup" },
+             { (style & WS_CAPTION) == WS_CAPTION, "caption" },
+             { (ex & WS_EX_TOOLWINDOW) != 0, "tool window" },
+             { (ex & WS_EX_TOPMOST) != 0, "topmost" },
+             { (ex & WS_EX_APPWINDOW) != 0, "app window" },
+             { owner && !IsWindowVisible(owner), "owned by a hidden window" },
+             { owner && IsWindowVisible(owner), "owned by a shown window" } })
+        if (has)
+            out += (out.empty() ? "" : ", ") + std::string(word);
+    return out;
 }
 
 void RequestClose(std::uint32_t window) { PostMessageW(Hwnd(window), WM_CLOSE, 0, 0); }

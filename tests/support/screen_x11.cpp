@@ -259,6 +259,17 @@ std::vector<std::uint32_t> Cardinals(std::uint32_t window, const char* name)
 
 std::uint32_t Root() { return Screen()->root; }
 
+bool TaskbarLists(std::uint32_t window)
+{
+    xcb_connection_t* c = Connection();
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!a || a->override_redirect)
+        return false;
+    const std::vector<std::uint32_t> state = Cardinals(window, "_NET_WM_STATE");
+    return std::find(state.begin(), state.end(), Atom("_NET_WM_STATE_SKIP_TASKBAR")) == state.end();
+}
+
 Rect ScreenGeometry(std::uint32_t window)
 {
     xcb_connection_t* c = Connection();
