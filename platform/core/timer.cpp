@@ -1,35 +1,22 @@
-// Timers: ticks on a schedule, over the system's one-shot timer.
-//
-// A tick is due every Interval ms from when the timer was switched on. A
-// handler that switches its own timer off and on again keeps the schedule,
-// so the time a tick's work takes does not delay the next one; switched on
-// anywhere else, the countdown starts afresh. Each wait is a one-shot set for
-// what is left until the next tick is due, rounded up to whole milliseconds;
-// a system that fires early by a fraction of its resolution is made to wait
-// out the rest, so no tick comes before it is due. A timer that has fallen
-// behind by more than an interval (the process was stopped, the machine
-// stalled) drops the ticks it missed and goes on from now, as a Windows
-// timer does: one tick, never a burst.
+// Timers: ticks on a schedule (core/tick_schedule.h), over the system's
+// one-shot timer.
 #include "platform/core/live_window.h"
 #include "platform/core/state.h"
+#include "platform/core/tick_schedule.h"
 
 #include <chrono>
 
 namespace forms {
 
 struct Timer::Schedule {
-    using Clock = std::chrono::steady_clock;
+    using Clock = core::TickSchedule::Clock;
     std::unique_ptr<backend::OneShot> oneShot;
+    core::TickSchedule ticks;
     bool active { false };
-    Clock::time_point due;      // of the next tick
-    Clock::time_point handling; // due time of the tick being handled
-    bool inHandler { false };
 
-    void StartFor(Clock::time_point next)
+    void Wait()
     {
-        due = next;
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
-        oneShot->Start(std::max(wait, std::chrono::milliseconds(0)));
+        oneShot->Start(ticks.WaitFrom(Clock::now()));
         active = true;
     }
     void Stop()
@@ -52,21 +39,15 @@ void Timer::Create(detail::LiveWindow&)
         Schedule* s = m_schedule.get();
         if (!s)
             return;
-        const auto now = Schedule::Clock::now();
-        if (now < s->due) {
-            s->StartFor(s->due);
+        const bool tick = s->ticks.Fired(Schedule::Clock::now(), std::chrono::milliseconds(m_state.interval));
+        s->Wait();
+        if (!tick)
             return;
-        }
-        if (now - s->due > std::chrono::milliseconds(m_state.interval))
-            s->due = now;
-        s->handling = s->due;
-        s->inHandler = true;
-        s->StartFor(s->due + std::chrono::milliseconds(m_state.interval));
         if (OnTimer)
             RunEvent(OnTimer);
         // The tick may have unloaded the timer's form, and this schedule with it.
         if (m_schedule.get() == s)
-            s->inHandler = false;
+            s->ticks.Handled();
     });
     Apply(false);
 }
@@ -88,11 +69,10 @@ void Timer::Apply(bool switchedOn)
         s->Stop();
         return;
     }
-    const auto interval = std::chrono::milliseconds(m_state.interval);
-    if (switchedOn && s->inHandler)
-        s->StartFor(s->handling + interval);
-    else if (switchedOn || !s->active)
-        s->StartFor(Schedule::Clock::now() + interval);
+    if (switchedOn || !s->active) {
+        s->ticks.SwitchedOn(Schedule::Clock::now(), std::chrono::milliseconds(m_state.interval));
+        s->Wait();
+    }
 }
 
 bool Timer::Enabled() { Touch(); return m_state.enabled; }

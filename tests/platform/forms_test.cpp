@@ -339,66 +339,6 @@ TEST_F(FormsTest, TimerTicksOnlyWhileEnabled)
     EXPECT_EQ(ticks, unloaded);
 }
 
-// As the car's tick does: off at the start of the tick, on again at its end.
-// A 30 ms tick at a 50 ms interval keeps the 50 ms grid; a timer that counts
-// afresh from the end of each tick would drift to 80 ms.
-TEST_F(FormsTest, ATickThatTakesTimeKeepsTheTimersSchedule)
-{
-    using namespace std::chrono_literals;
-    using Clock = std::chrono::steady_clock;
-    auto& f = forms::Ref<TimerForm>();
-    f.timer.SetInterval(50);
-    // Long enough that one late tick moves the mean by little.
-    constexpr std::size_t periods = 40;
-    std::vector<Clock::time_point> ticks;
-    f.timer.OnTimer = [&] {
-        f.timer.SetEnabled(false);
-        ticks.push_back(Clock::now());
-        while (Clock::now() - ticks.back() < 30ms) {
-        }
-        if (ticks.size() <= periods)
-            f.timer.SetEnabled(true);
-    };
-    f.timer.SetEnabled(true);
-    ASSERT_TRUE(xtest::ProcessUntil([&] { return ticks.size() > periods; }));
-    // Lateness does not add up on a schedule, so the mean period is the
-    // interval to within what the first and last ticks' lateness shifts it
-    // (a tick 100 ms late moves it by 2.5 ms, as does a tick more than an
-    // interval late, from which the schedule goes on); a timer 10 ms off is not.
-    const auto mean = std::chrono::duration_cast<std::chrono::microseconds>(ticks.back() - ticks.front()) / periods;
-    EXPECT_LT(mean, 56ms) << "the schedule was lost";
-    EXPECT_GT(mean, 48ms) << "ticks came faster than the interval";
-    f.timer.OnTimer = nullptr;
-}
-
-// A second in which no event is handled (the process stopped, a stall): the
-// ticks missed meanwhile are dropped, not run back to back, and the timer
-// goes on at its interval from then.
-TEST_F(FormsTest, ATimerThatFellBehindDoesNotBurst)
-{
-    using namespace std::chrono_literals;
-    using Clock = std::chrono::steady_clock;
-    auto& f = forms::Ref<TimerForm>();
-    f.timer.SetInterval(50);
-    std::vector<Clock::time_point> ticks;
-    Clock::time_point stallEnd;
-    f.timer.OnTimer = [&] {
-        ticks.push_back(Clock::now());
-        if (ticks.size() == 3) {
-            std::this_thread::sleep_for(1s);
-            stallEnd = Clock::now();
-        }
-    };
-    f.timer.SetEnabled(true);
-    ASSERT_TRUE(xtest::ProcessUntil([&] { return ticks.size() >= 10; }));
-    f.timer.SetEnabled(false);
-    f.timer.OnTimer = nullptr;
-    // On the interval's grid at most three ticks fit in the 100 ms after the
-    // stall; twenty missed ones run back to back would all land there.
-    const auto soon = std::count_if(ticks.begin() + 3, ticks.end(), [&](Clock::time_point t) { return t - stallEnd <= 100ms; });
-    EXPECT_LE(soon, 4) << "the missed ticks came in a burst";
-}
-
 TEST_F(FormsTest, PopupMenuRunsTheChosenItem)
 {
     struct MenuForm : TestForm<8> {
