@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -52,8 +53,8 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             closefrom(3);
-            std::freopen("/dev/null", "w", stdout);
-            std::freopen("/dev/null", "w", stderr);
+            if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+                _exit(127);
             execlp("sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -190,11 +191,16 @@ public:
         std::ofstream(m_path + "/.xscreensaver") << "mode: blank\nlock: True\nfade: False\nunfade: False\n"
                                                     "splash: False\ntimeout: 60\nlockTimeout: 0\n";
         if (getuid() == 0) {
-            std::system(("chown -R nobody '" + m_path + "'").c_str());
+            if (std::system(("chown -R nobody '" + m_path + "'").c_str()) != 0)
+                throw std::runtime_error("cannot give the locker's home to nobody");
             m_as = "runuser -u nobody -- ";
         }
     }
-    ~Home() { std::system(("rm -rf '" + m_path + "'").c_str()); }
+    ~Home()
+    {
+        if (std::system(("rm -rf '" + m_path + "'").c_str()) != 0)
+            std::fprintf(stderr, "could not remove %s\n", m_path.c_str());
+    }
     Home(const Home&) = delete;
     Home& operator=(const Home&) = delete;
 

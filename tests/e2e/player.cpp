@@ -106,8 +106,8 @@ Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile, const std::vec
     m_pid = fork();
     if (m_pid == 0) {
         closefrom(3);
-        if (!stderrFile.empty())
-            freopen(stderrFile.c_str(), "w", stderr);
+        if (!stderrFile.empty() && !freopen(stderrFile.c_str(), "w", stderr))
+            _exit(127);
         if (!withDisplay)
             unsetenv("DISPLAY");
         const char* exe = WineGame();
