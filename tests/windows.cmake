@@ -112,7 +112,7 @@ if(TARGET ruvelka)
   # maps, frames and places what wine leaves to it. The balloons and the
   # dialogs, which a manager handles differently from the test prefix.
   add_wine_test(e2e_managed_openbox PROGRAM ${RUVELKA_HOST_E2E} VARIANT managed WM openbox BACKGROUND "#336699"
-    ARGS --gtest_filter=GameTest.TurnsParkShowThePointsAndBringTheCarBack:GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage:Game.DialogsAskForWhatTheirStylesSay)
+    ARGS --gtest_filter=GameTest.TurnsParkWhereTheRulesSayUnderTheirBalloonAndBringTheCarBack:GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage:Game.DialogsAskForWhatTheirStylesSay)
   set_property(TEST e2e_managed_openbox APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
   # The dialogs under the managers that minimise them, in wine's default mode;
   # the end message above the about box without a manager too.
