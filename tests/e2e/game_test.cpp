@@ -138,8 +138,15 @@ TEST_F(GameTest, TurnsParkWhereTheRulesSayUnderTheirBalloonAndBringTheCarBack)
     // A roll of 10 s: a loaded machine (or a window manager) makes it a little longer.
     ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 15s));
     EXPECT_TRUE(CarAt(first)) << "parked where the rules put it";
-    // A window manager (wine's hands it the balloon) places it after it is
-    // mapped: until then it may stand anywhere, at (0, 0) as often as not.
+    // wine shows the balloon on its own first, then hands it to the manager
+    // as it takes the keyboard: unmapped, framed and mapped again, placed
+    // (at (0, 0) a moment before), given the keyboard, painted anew.
+    if (WineGame() && xtest::WindowManagerRuns()) {
+        EXPECT_TRUE(WaitFor([&] {
+            const std::uint32_t frame = xtest::TopLevel(balloon);
+            return frame != balloon && xtest::Viewable(balloon) && xtest::TopLevel(xtest::FocusWindow()) == frame;
+        }, 3s)) << "the manager frames the balloon and gives it the keyboard";
+    }
     xtest::Rect where;
     WaitFor([&] { where = xtest::ScreenGeometry(balloon); return where.x == first + 10 && where.y + where.height == CarTop; }, 3s);
     EXPECT_EQ(where.x, first + 10) << "the tail's tip is just above the car, in its eleventh column";

@@ -256,7 +256,7 @@ TEST_F(Installer, ByHandOffersToRunTheGameAndUninstallsEverything)
         }, 90s);
     };
     const pid_t setup = Start({ "wine", m_installer });
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Ruvelka Setup") != 0; }, 60s)) << "the installer's window";
     ASSERT_TRUE(pressEnterUntil(CarShows)) << "Finish did not start the game";
     EXPECT_EQ(Wait(setup, 30s), 0) << "the installer did not end after Finish";
     ExpectInstalled();
@@ -267,7 +267,7 @@ TEST_F(Installer, ByHandOffersToRunTheGameAndUninstallsEverything)
 
     // The uninstaller runs on from a copy of itself, in its own window.
     const pid_t uninstall = Start({ "wine", Uninstaller });
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Ruvelka Uninstall") != 0; }, 60s)) << "the uninstaller's window";
     EXPECT_TRUE(pressEnterUntil([&] { return Uninstalled(); })) << "the uninstaller did not finish";
     EXPECT_TRUE(pressEnterUntil([] { return xtest::FindWindow("Ruvelka Uninstall") == 0; }))
         << "the uninstaller's last page did not close";
