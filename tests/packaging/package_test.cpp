@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -266,8 +267,13 @@ TEST_F(Installer, ByHandOffersToRunTheGameAndUninstallsEverything)
     ASSERT_TRUE(WaitFor([] { return !CarShows(); }, 10s)) << "the game did not end by its menu";
 
     // The uninstaller runs on from a copy of itself, in its own window.
+    const std::vector<std::uint32_t> before = xtest::Stacking();
     const pid_t uninstall = Start({ "wine", Uninstaller });
-    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Ruvelka Uninstall") != 0; }, 60s)) << "the uninstaller's window";
+    // Its copy's window, whatever its title: one that was not there before.
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::uint32_t> now = xtest::Stacking();
+        return std::any_of(now.begin(), now.end(), [&](std::uint32_t w) { return std::find(before.begin(), before.end(), w) == before.end(); });
+    }, 60s)) << "the uninstaller's window";
     EXPECT_TRUE(pressEnterUntil([&] { return Uninstalled(); })) << "the uninstaller did not finish";
     EXPECT_TRUE(pressEnterUntil([] { return xtest::FindWindow("Ruvelka Uninstall") == 0; }))
         << "the uninstaller's last page did not close";
