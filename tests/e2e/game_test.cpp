@@ -253,7 +253,8 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
             x = *left + 9;
         }
         const auto before = xtest::Stacking();
-        xtest::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(GrabY) + " click 3");
+        // On the rolling car at once, before it rolls away from the pointer.
+        xtest::Xdo((rolling ? "mousemove " + std::to_string(x) + " " + std::to_string(GrabY) : e2e::Arrive(x, GrabY)) + " click 3");
         ASSERT_TRUE(e2e::MenuOpened(before));
         xtest::Xdo("key Down Down Return"); // past the separator: 終了
         EXPECT_EQ(game.Status(5s), 0);
