@@ -160,8 +160,10 @@ TEST_F(GameTest, TurnsParkWhereTheRulesSayUnderTheirBalloonAndBringTheCarBack)
     // before it was first seen drawn, so it stands more than a second after.
     const auto up = [&] { return xtest::FindWindow(BalloonTitle) != 0 && xtest::Viewable(balloon); };
     bool whole = true;
-    while (whole && up() && std::chrono::steady_clock::now() - drawn < 5s)
+    while (whole && up() && std::chrono::steady_clock::now() - drawn < 5s) {
         whole = BalloonShows(balloon) || !up();
+        std::this_thread::sleep_for(10ms); // a look as often as WaitFor's
+    }
     EXPECT_TRUE(whole) << "still drawn, whole, through its wait";
     EXPECT_GE(std::chrono::steady_clock::now() - drawn, 1s) << "it stands its 3 seconds";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 4s));
