@@ -287,8 +287,7 @@ std::uint32_t OpenAboutBox(int x, int y)
 {
     using namespace std::chrono_literals;
     const auto before = xtest::Stacking();
-    // At once: the car may be rolling away from the pointer.
-    xtest::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
+    xtest::Xdo(Arrive(x, y) + " click 3");
     if (!MenuOpened(before))
         return 0;
     xtest::Xdo("key Down Return"); // バージョン情報
