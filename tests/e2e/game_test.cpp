@@ -255,8 +255,7 @@ TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
             x = *left + 9;
         }
         const auto before = xtest::Stacking();
-        // On the rolling car at once, before it rolls away from the pointer.
-        xtest::Xdo((rolling ? "mousemove " + std::to_string(x) + " " + std::to_string(GrabY) : e2e::Arrive(x, GrabY)) + " click 3");
+        xtest::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(GrabY) + " click 3");
         ASSERT_TRUE(e2e::MenuOpened(before));
         xtest::Xdo("key Down Down Return"); // past the separator: 終了
         EXPECT_EQ(game.Status(5s), 0);

@@ -146,15 +146,12 @@ void PointAt(std::uint32_t window)
     xtest::Xdo("mousemove " + std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2));
 }
 
-std::string Arrive(int x, int y)
-{
-    return "mousemove " + std::to_string(x + 1) + " " + std::to_string(y + 1) + " sleep 0.05 mousemove " + std::to_string(x) +
-           " " + std::to_string(y) + " sleep 0.05";
-}
-
 void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points, const std::function<bool()>& held)
 {
-    std::string args = Arrive(fromX, y) + " mousedown 1";
+    // The pointer arrives, as a hand brings it: a window just mapped under a
+    // pointer that has not moved may not know it is there.
+    std::string args = "mousemove " + std::to_string(fromX + 1) + " " + std::to_string(y + 1) + " sleep 0.05 mousemove " +
+                       std::to_string(fromX) + " " + std::to_string(y) + " sleep 0.05 mousedown 1";
     for (auto [px, py] : points)
         args += " sleep 0.05 mousemove " + std::to_string(px) + " " + std::to_string(py);
     if (!held) {
@@ -287,7 +284,7 @@ std::uint32_t OpenAboutBox(int x, int y)
 {
     using namespace std::chrono_literals;
     const auto before = xtest::Stacking();
-    xtest::Xdo(Arrive(x, y) + " click 3");
+    xtest::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 3");
     if (!MenuOpened(before))
         return 0;
     xtest::Xdo("key Down Return"); // バージョン情報

@@ -74,11 +74,6 @@ private:
 // row, left of `limit`; none when it shows nowhere there.
 std::optional<int> MovingCarLeft(int top, int limit);
 
-// xdotool's steps that bring the pointer to (x, y) as a hand does, from a
-// pixel away: a window just mapped under a pointer that has not moved (the
-// last test left it there) may not know it is there, and let a click pass.
-std::string Arrive(int x, int y);
-
 // Presses at (fromX, y), drags along the points, then lets go: once `held`
 // says the window follows the pointer there (within 3 s), as a player lets
 // go when the car is where they want it, or 0.1 s after the last move.
