@@ -24,7 +24,8 @@ trap "rm -f $log" EXIT
 while [ "$(date +%s)" -lt "$end" ]; do
   runs=$((runs + 1))
   "$binary" 2>"$log" & pid=$!
-  sleep 0.7
+  # Played once its car shows (or not at all, if it never does: its status tells).
+  timeout 20 xdotool search --sync --onlyvisible --name "^Form1\$" >/dev/null 2>&1
   steps=$(( RANDOM % 25 + 5 ))
   for _ in $(seq "$steps"); do
     kill -0 $pid 2>/dev/null || break

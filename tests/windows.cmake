@@ -136,7 +136,7 @@ if(TARGET ruvelka)
   # maps, frames and places what wine leaves to it. The balloons and the
   # dialogs, which a manager handles differently from the test prefix.
   add_wine_test(e2e_managed_openbox PROGRAM ${RUVELKA_HOST_E2E} VARIANT managed WM openbox BACKGROUND "#336699"
-    ARGS --gtest_filter=GameTest.TurnsParkShowThePointsAndBringTheCarBack:GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage:Game.DialogsAskForWhatTheirStylesSay:Game.TheMenuAnswersTheKeyboard)
+    ARGS --gtest_filter=GameTest.TurnsParkWhereTheRulesSayShowThePointsAndBringTheCarBack:GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage:Game.DialogsAskForWhatTheirStylesSay:Game.TheMenuAnswersTheKeyboard)
   set_property(TEST e2e_managed_openbox APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
   # i3 tiles, or floats and enlarges, what wine hands it; its bar on top
   # here, since a Windows program cannot know of one at the bottom. icewm
@@ -148,7 +148,7 @@ if(TARGET ruvelka)
     list(GET fields 0 name)
     list(GET fields 1 wm)
     add_wine_test(e2e_managed_${name} PROGRAM ${RUVELKA_HOST_E2E} VARIANT managed WM "${wm}" BACKGROUND "#336699"
-      ARGS --gtest_filter=GameTest.TurnsParkShowThePointsAndBringTheCarBack:Game.TheMenuAnswersTheKeyboard)
+      ARGS --gtest_filter=GameTest.TurnsParkWhereTheRulesSayShowThePointsAndBringTheCarBack:Game.TheMenuAnswersTheKeyboard)
     set_property(TEST e2e_managed_${name} APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
   endforeach()
   set_tests_properties(e2e_managed_icewm PROPERTIES DISABLED TRUE)

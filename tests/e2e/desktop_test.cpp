@@ -207,8 +207,9 @@ TEST(Desktop, OneGameAsAUserPlaysIt)
     // The other program's window raised over the car: the car stays on top.
     xtest::Xdo("windowmove " + std::to_string(another.Window()) + " 150 " + std::to_string(carTop - 30));
     xtest::Xdo(std::string(managed ? "windowactivate --sync " : "windowraise ") + std::to_string(another.Window()));
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(Overlap(xtest::Geometry(theirs), { 200, carTop, 15, 11 })) << "the other window lies over the car";
+    // A manager moves the window it frames on its own time.
+    ASSERT_TRUE(WaitFor([&] { return Overlap(xtest::Geometry(theirs), { 200, carTop, 15, 11 }); }, 3s))
+        << "the other window lies over the car";
     EXPECT_TRUE(WaitFor([&] { return Above(car, theirs) && e2e::CarAt(200, carTop) && e2e::CarAt(parked, carTop); }, 2s)) << "the car and the lane above the raised window";
 
     xtest::RequestClose(xtest::FindWindow("Form1"));

@@ -17,10 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -131,7 +133,7 @@ TEST(Game, StartsWithOnlyTheCarOnTheBaselineUnderAHandCursor)
     EXPECT_TRUE(has(0xFF0000FF)) << "blue cuff";
 }
 
-TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
+TEST_F(GameTest, TurnsParkWhereTheRulesSayShowThePointsAndBringTheCarBack)
 {
 
     // Let go right of the start: back at 200 pixels, no roll.
@@ -149,17 +151,35 @@ TEST_F(GameTest, TurnsParkShowThePointsAndBringTheCarBack)
     // A roll of 10 s: a loaded machine (or a window manager) makes it a little longer.
     ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 15s));
     EXPECT_TRUE(CarAt(first)) << "parked where the rules put it";
-    const xtest::Rect where = xtest::ScreenGeometry(balloon);
+    // wine shows the balloon on its own first, then hands it to the manager
+    // as it takes the keyboard: unmapped, framed and mapped again, placed
+    // (at (0, 0) a moment before), given the keyboard, painted anew.
+    if (WineGame() && xtest::WindowManagerRuns()) {
+        EXPECT_TRUE(WaitFor([&] {
+            const std::uint32_t frame = xtest::TopLevel(balloon);
+            return frame != balloon && xtest::Viewable(balloon) && xtest::TopLevel(xtest::FocusWindow()) == frame;
+        }, 3s)) << "the manager frames the balloon and gives it the keyboard";
+    }
+    xtest::Rect where;
+    WaitFor([&] { where = xtest::ScreenGeometry(balloon); return where.x == first + 10 && where.y + where.height == CarTop; }, 3s);
     EXPECT_EQ(where.x, first + 10) << "the tail's tip is just above the car, in its eleventh column";
     EXPECT_EQ(where.y + where.height, CarTop);
     // Mapped first (by a window manager, maybe), painted a moment later.
     const int points = oracle.Points();
-    EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon, points); }, 1s)) << "the whole balloon, " << points << "pt";
+    ASSERT_TRUE(WaitFor([&] { return BalloonShows(balloon, points); }, 1s)) << "the whole balloon, " << points << "pt";
+    const auto drawn = std::chrono::steady_clock::now();
     // Who has the keyboard before, during and after the balloon: desktop_test.cpp.
 
-    std::this_thread::sleep_for(2s);
-    EXPECT_NE(xtest::FindWindow(BalloonTitle), 0U) << "about 3 seconds";
-    EXPECT_TRUE(BalloonShows(balloon, points)) << "still drawn, whole, near the end of the wait";
+    // Drawn whole whenever it is seen, until it goes; its 3 seconds began
+    // before it was first seen drawn, so it stands more than a second after.
+    const auto up = [&] { return xtest::FindWindow(BalloonTitle) != 0 && xtest::Viewable(balloon); };
+    bool whole = true;
+    while (whole && up() && std::chrono::steady_clock::now() - drawn < 5s) {
+        whole = BalloonShows(balloon, points) || !up();
+        std::this_thread::sleep_for(10ms); // a look as often as WaitFor's
+    }
+    EXPECT_TRUE(whole) << "still drawn, whole, with its points, through its wait";
+    EXPECT_GE(std::chrono::steady_clock::now() - drawn, 1s) << "it stands its 3 seconds";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0; }, 4s));
     EXPECT_TRUE(WaitFor([] { return CarAt(200); }, 1s)) << "back at the start";
     EXPECT_TRUE(CarAt(first)) << "the parked copy stays in the lane";
@@ -340,6 +360,16 @@ Dialog AboutBox(std::uint32_t window)
     return { r, { r.x + frame, r.y + frame + caption, r.width - 2 * frame, r.height - 2 * frame - caption } };
 }
 
+// Whether a process is stopped (by a signal), as /proc says.
+bool Stopped(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+}
+
 // A process stopped mid-roll (a debugger, a suspend, a loaded machine) runs
 // no missed ticks back to back when it goes on: the car takes up its roll
 // from where it stood, a tick at a time.
@@ -354,8 +384,15 @@ TEST(Game, AStalledRollGoesOnWithoutABurst)
     ASSERT_TRUE(WaitFor([&] { left = MovingCarLeft(Screen.width); return left && *left > 130; }, 3s));
 
     ASSERT_EQ(kill(game.Pid(), SIGSTOP), 0);
-    std::this_thread::sleep_for(100ms); // what was on its way has been drawn
-    const std::optional<int> stopped = MovingCarLeft(Screen.width);
+    ASSERT_TRUE(WaitFor([&] { return Stopped(game.Pid()); }, 3s)) << "the system stops the program";
+    // What it sent before it stopped shows on the server's own time: the car
+    // stands where it is once two looks a tick apart agree.
+    std::optional<int> stopped = MovingCarLeft(Screen.width);
+    ASSERT_TRUE(WaitFor([&] {
+        std::this_thread::sleep_for(50ms);
+        const std::optional<int> now = MovingCarLeft(Screen.width);
+        return std::exchange(stopped, now) == now;
+    }, 3s));
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(stopped);
     EXPECT_EQ(MovingCarLeft(Screen.width), stopped) << "a stopped program moves nothing";
@@ -378,6 +415,20 @@ TEST(Game, AStalledRollGoesOnWithoutABurst)
     EXPECT_TRUE(game.Running()) << "ended with status " << game.Status(0s).value_or(-1);
 }
 
+// The about box once it stands where it opens, centred on the screen: a
+// window manager places it after it is mapped.
+bool Centred(const Dialog& box)
+{
+    return std::abs(box.whole.x + box.whole.width / 2 - Screen.width / 2) <= 1 &&
+           std::abs(box.whole.y + box.whole.height / 2 - Screen.height / 2) <= 1;
+}
+Dialog Placed(std::uint32_t about)
+{
+    Dialog box;
+    WaitFor([&] { box = AboutBox(about); return Centred(box); }, 3s);
+    return box;
+}
+
 TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
 {
     Ruvelka game;
@@ -390,13 +441,11 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
 
     std::uint32_t about = openAbout();
     ASSERT_NE(about, 0U);
-    std::this_thread::sleep_for(300ms);
-    const Dialog box = AboutBox(about);
+    const Dialog box = Placed(about);
     const xtest::Rect& r = box.client;
     EXPECT_EQ(r.width, AboutWidth);
     EXPECT_EQ(r.height, AboutHeight);
-    EXPECT_LE(std::abs(box.whole.x + box.whole.width / 2 - Screen.width / 2), 1);
-    EXPECT_LE(std::abs(box.whole.y + box.whole.height / 2 - Screen.height / 2), 1);
+    EXPECT_TRUE(Centred(box)) << "at " << box.whole.x << ", " << box.whole.y << ", " << box.whole.width << " x " << box.whole.height;
     const auto stack = xtest::Stacking();
     const auto at = [&](std::uint32_t w) { return std::find(stack.begin(), stack.end(), w) - stack.begin(); };
     EXPECT_GT(at(about), at(xtest::FindWindow("Form1")));
@@ -412,14 +461,13 @@ TEST(Game, AboutBoxOpensCentredAboveTheGameAndCloses)
 
     about = openAbout(); // a fresh copy
     ASSERT_NE(about, 0U);
-    std::this_thread::sleep_for(200ms);
+    Placed(about);
     xtest::RequestClose(about);
     EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
 
     about = openAbout();
     ASSERT_NE(about, 0U);
-    std::this_thread::sleep_for(200ms);
-    const xtest::Rect again = AboutBox(about).client;
+    const xtest::Rect again = Placed(about).client;
     xtest::Xdo("mousemove " + std::to_string(again.x + 205 + 26) + " " + std::to_string(again.y + 8 + 11) + " click 1");
     EXPECT_TRUE(WaitFor([] { return xtest::FindWindow("バージョン情報") == 0; }, 3s));
     EXPECT_TRUE(game.Running());

@@ -62,8 +62,9 @@ done
 grep -q 'Depth: 32$' <<<"$info" || fail "the car is not a 32-bit window: $info"
 
 xdotool mousemove 208 791 mousedown 1 sleep 0.2 mousemove 150 791 sleep 0.2 mousemove 108 791 sleep 0.2 mouseup 1
+# A pull of 100 pixels rolls 10 s before the balloon: 30 s to see it.
 balloon=
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   window_line MakeRGNTalkWindowTitle | grep -q IsViewable && { balloon=1; break; }
   sleep 0.1
 done

@@ -12,6 +12,7 @@
 #include <windows.h>
 #undef FindWindow
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -132,8 +133,7 @@ TEST(Shell, NoTaskbarButtonWhileTheCarWaitsRollsParksAndTheBalloonStands)
 {
     // wine makes a program's desktop, and its shell with it, when the program first asks for it.
     GetDesktopWindow();
-    ASSERT_TRUE(WaitFor([] { return Buttons() >= 0; }, 10s)) << "the shell's taskbar";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(WaitFor([] { return Buttons() >= 1; }, 10s)) << "the shell's taskbar and its start button";
     const int shell = Buttons(); // its own: the start button
     const auto TaskButtons = [shell] { return Buttons() - shell; };
     {
@@ -141,27 +141,37 @@ TEST(Shell, NoTaskbarButtonWhileTheCarWaitsRollsParksAndTheBalloonStands)
         ASSERT_TRUE(Holds([&] { return TaskButtons() == 1; }, 3s)) << "a plain window gets its button";
     }
     ASSERT_TRUE(Holds([&] { return TaskButtons() == 0; }, 3s));
+    // The buttons of the game's windows so far: the shell hears of windows in
+    // the order they show, so once a plain window shown now has its button,
+    // any the game's windows were to get are there too.
+    const auto GameButtons = [&] {
+        int game = -1;
+        {
+            const ListedWindow marker;
+            if (Holds([&] { return TaskButtons() >= 1; }, 3s))
+                game = TaskButtons() - 1;
+        }
+        Holds([&] { return TaskButtons() <= std::max(game, 0); }, 3s); // the marker's button gone
+        return game;
+    };
 
     Game game;
     ASSERT_TRUE(game.Started());
     const xtest::Rect work = xtest::WorkArea();
     const int carTop = work.y + work.height - 11, grabY = carTop + 2;
     ASSERT_TRUE(WaitFor([&] { return CarAt(200, carTop); })) << "the car on the shell's work area";
-    // A button would come with the window's showing: a moment later.
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(TaskButtons(), 0) << "while the car waits";
+    EXPECT_EQ(GameButtons(), 0) << "while the car waits";
 
     // Pulled back 100 pixels: it rolls for about 10 s, then parks with its balloon.
     xtest::Xdo("mousemove 208 " + std::to_string(grabY) + " mousedown 1 sleep 0.05 mousemove 150 " +
                std::to_string(grabY) + " sleep 0.05 mousemove 108 " + std::to_string(grabY) + " sleep 0.1 mouseup 1");
     ASSERT_TRUE(WaitFor([&] { return !CarAt(200, carTop); }, 3s)) << "the car rolls";
-    EXPECT_EQ(TaskButtons(), 0) << "while the car rolls";
+    EXPECT_EQ(GameButtons(), 0) << "while the car rolls";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("MakeRGNTalkWindowTitle") != 0; }, 15s)) << "the balloon";
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(TaskButtons(), 0) << "while the balloon stands over the parked car";
+    EXPECT_EQ(GameButtons(), 0) << "while the balloon stands over the parked car";
     ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("MakeRGNTalkWindowTitle") == 0; }, 5s));
     ASSERT_TRUE(WaitFor([&] { return CarAt(200, carTop); }, 2s)) << "the car back at the start";
-    EXPECT_EQ(TaskButtons(), 0) << "with a car parked in the lane";
+    EXPECT_EQ(GameButtons(), 0) << "with a car parked in the lane";
 
     xtest::RequestClose(xtest::FindWindow("Form1"));
     EXPECT_EQ(game.Status(5s), 0);

@@ -83,6 +83,8 @@ xwayland force
 output HEADLESS-1 resolution $((1280 * scale))x$((800 * scale)) scale $scale bg #336699 solid_color
 exec sh -c 'echo "\$DISPLAY \$WAYLAND_DISPLAY" > "\$XDG_RUNTIME_DIR/displays"'
 CONFIG
+    # Written under any umask: the user sway runs as reads it.
+    [ ${#as_user[@]} -gt 0 ] && chown "$user" "$runtime/config"
     "${as_user[@]}" "${session[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
       sway -c "$runtime/config" >"$log" 2>&1 &
     pid=$!

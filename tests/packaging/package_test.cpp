@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -287,7 +288,7 @@ TEST_F(Installer, ByHandOffersToRunTheGameAndUninstallsEverything)
         }, 90s);
     };
     const pid_t setup = Start({ "wine", m_installer });
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Ruvelka Setup") != 0; }, 60s)) << "the installer's window";
     ASSERT_TRUE(pressEnterUntil(CarShows)) << "Finish did not start the game";
     EXPECT_EQ(Wait(setup, 30s), 0) << "the installer did not end after Finish";
     ExpectInstalled();
@@ -297,8 +298,13 @@ TEST_F(Installer, ByHandOffersToRunTheGameAndUninstallsEverything)
     ASSERT_TRUE(WaitFor([] { return !CarShows(); }, 10s)) << "the game did not end by its menu";
 
     // The uninstaller runs on from a copy of itself, in its own window.
+    const std::vector<std::uint32_t> before = xtest::Stacking();
     const pid_t uninstall = Start({ "wine", Uninstaller });
-    std::this_thread::sleep_for(3s);
+    // Its copy's window, whatever its title: one that was not there before.
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::uint32_t> now = xtest::Stacking();
+        return std::any_of(now.begin(), now.end(), [&](std::uint32_t w) { return std::find(before.begin(), before.end(), w) == before.end(); });
+    }, 60s)) << "the uninstaller's window";
     EXPECT_TRUE(pressEnterUntil([&] { return Uninstalled(); })) << "the uninstaller did not finish";
     EXPECT_TRUE(pressEnterUntil([] { return xtest::FindWindow("Ruvelka Uninstall") == 0; }))
         << "the uninstaller's last page did not close";

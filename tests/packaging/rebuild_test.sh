@@ -13,8 +13,19 @@ work=$3
 shift 3
 rm -rf "$work"
 mkdir -p "$work"
-clone=$work/clone
 log=$work/build.log
+
+# Another user, where this one may become one: nobody. It may not enter the
+# folders above WORK (a clone in a folder only its owner enters), so it
+# builds in a folder of its own under /tmp, taken away at the end.
+as_another_user=()
+built=$work
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  built=$(mktemp -d /tmp/ruvelka-rebuild-XXXXXX)
+  trap 'rm -rf "$built"' EXIT
+  as_another_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$built")
+fi
+clone=$built/clone
 
 # Another umask (for the clone's files too), time zone and locale than the first build's.
 [ "$(umask)" = 0077 ] && umask 0002 || umask 0077
@@ -23,7 +34,9 @@ log=$work/build.log
 
 # The clone's history is the source's, so its last commit has the same time.
 if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git clone -q --shared --no-checkout "$source" "$clone"
+  # Its own copy of the objects: another user may read neither the source's
+  # object store nor files linked to it.
+  git clone -q --no-hardlinks --no-checkout "$source" "$clone"
   (cd "$source" && git ls-files -z --cached --others --exclude-standard \
      | tar --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$clone" -xf -
 else
@@ -31,14 +44,10 @@ else
   tar -C "$source" --exclude=./build -cf - . | tar -C "$clone" -xf -
 fi
 
-# And another user, where this one may become one: nobody.
-as_another_user=()
-if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
-  chown -R 65534:65534 "$work"
-  as_another_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work")
-fi
+if [ ${#as_another_user[@]} -gt 0 ]; then chown -R 65534:65534 "$built"; fi
 
 started=$(date +%s)
+cd /
 "${as_another_user[@]}" bash -c '
   set -e
   cd "$1"
@@ -47,15 +56,15 @@ started=$(date +%s)
   cd "build/$2"
   cpack -B "$3"
   id -un
-' rebuild "$clone" "$preset" "$work/packages" >"$log" 2>&1 || { tail -40 "$log" >&2; exit 1; }
+' rebuild "$clone" "$preset" "$built/packages" >"$log" 2>&1 || { tail -40 "$log" >&2; exit 1; }
 echo "second build and packages: $(($(date +%s) - started)) s (user $(tail -1 "$log"), umask $(umask), TZ=$TZ, LC_ALL=$LC_ALL)"
 
 fail=0
 for first in "$@"; do
   name=$(basename "$first")
-  second=$work/packages/$name
+  second=$built/packages/$name
   if [ ! -f "$second" ]; then
-    echo "the second build made no $name" >&2; ls "$work/packages" >&2; fail=1
+    echo "the second build made no $name" >&2; ls "$built/packages" >&2; fail=1
   elif cmp -s "$first" "$second"; then
     echo "same: $name $(sha256sum <"$first" | cut -d' ' -f1)"
   else

@@ -87,8 +87,15 @@ run_pids() {
   done
 }
 stop() {
+  # Bounded: a server (or a process of it) that does not go is killed below,
+  # rather than holding the run until the test's timeout.
   if [ -n "$server" ]; then
-    wineserver -k 2>/dev/null
+    timeout 20 wineserver -k 2>/dev/null
+    for _ in $(seq 1 50); do
+      kill -0 "$server" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$server" 2>/dev/null
     wait "$server" 2>/dev/null
   fi
   local pids

@@ -75,7 +75,7 @@ end() {
 stop() {
   for p in $cmpid $wmpid; do end "$p"; done
   [ -n "$buspid" ] && kill "$buspid" 2>/dev/null && wait "$buspid" 2>/dev/null
-  kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null
+  end "$xpid"
   rm -f "$fdfile" "$busfile"
   [ -n "$runtime" ] && rm -rf "$runtime"
 }
