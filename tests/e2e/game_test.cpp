@@ -151,14 +151,15 @@ TEST_F(GameTest, TurnsParkWhereTheRulesSayShowThePointsAndBringTheCarBack)
     // A roll of 10 s: a loaded machine (or a window manager) makes it a little longer.
     ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 15s));
     EXPECT_TRUE(CarAt(first)) << "parked where the rules put it";
-    // wine shows the balloon on its own first, then hands it to the manager
-    // as it takes the keyboard: unmapped, framed and mapped again, placed
-    // (at (0, 0) a moment before), given the keyboard, painted anew.
+    // Where wine hands the balloon to the manager as it takes the keyboard
+    // (unmapped, framed and mapped again, placed, at (0, 0) a moment before,
+    // given the keyboard, painted anew), it is read once that is done; the
+    // backend keeps it wine's own where it can.
     if (WineGame() && xtest::WindowManagerRuns()) {
         EXPECT_TRUE(WaitFor([&] {
             const std::uint32_t frame = xtest::TopLevel(balloon);
-            return frame != balloon && xtest::Viewable(balloon) && xtest::TopLevel(xtest::FocusWindow()) == frame;
-        }, 3s)) << "the manager frames the balloon and gives it the keyboard";
+            return xtest::Viewable(balloon) && (frame == balloon || xtest::TopLevel(xtest::FocusWindow()) == frame);
+        }, 3s)) << "the balloon shown, wine's own or framed by the manager with the keyboard";
     }
     xtest::Rect where;
     WaitFor([&] { where = xtest::ScreenGeometry(balloon); return where.x == first + 10 && where.y + where.height == CarTop; }, 3s);

@@ -287,8 +287,18 @@ TEST_F(Installer, ByHandOffersToRunTheGameAndUninstallsEverything)
             return done();
         }, 90s);
     };
+    // A window of the installer's, whatever its title (its own, or a question
+    // before it), one that was not there before: Enter answers either.
+    const auto aNewWindow = [](const std::vector<std::uint32_t>& before) {
+        return [before] {
+            const std::vector<std::uint32_t> now = xtest::Stacking();
+            return std::any_of(now.begin(), now.end(),
+                               [&](std::uint32_t w) { return std::find(before.begin(), before.end(), w) == before.end(); });
+        };
+    };
+    const auto installerShown = aNewWindow(xtest::Stacking());
     const pid_t setup = Start({ "wine", m_installer });
-    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow("Ruvelka Setup") != 0; }, 60s)) << "the installer's window";
+    ASSERT_TRUE(WaitFor(installerShown, 60s)) << "the installer's window";
     ASSERT_TRUE(pressEnterUntil(CarShows)) << "Finish did not start the game";
     EXPECT_EQ(Wait(setup, 30s), 0) << "the installer did not end after Finish";
     ExpectInstalled();
@@ -300,11 +310,8 @@ TEST_F(Installer, ByHandOffersToRunTheGameAndUninstallsEverything)
     // The uninstaller runs on from a copy of itself, in its own window.
     const std::vector<std::uint32_t> before = xtest::Stacking();
     const pid_t uninstall = Start({ "wine", Uninstaller });
-    // Its copy's window, whatever its title: one that was not there before.
-    ASSERT_TRUE(WaitFor([&] {
-        const std::vector<std::uint32_t> now = xtest::Stacking();
-        return std::any_of(now.begin(), now.end(), [&](std::uint32_t w) { return std::find(before.begin(), before.end(), w) == before.end(); });
-    }, 60s)) << "the uninstaller's window";
+    // Its copy's window, whatever its title.
+    ASSERT_TRUE(WaitFor(aNewWindow(before), 60s)) << "the uninstaller's window";
     EXPECT_TRUE(pressEnterUntil([&] { return Uninstalled(); })) << "the uninstaller did not finish";
     EXPECT_TRUE(pressEnterUntil([] { return xtest::FindWindow("Ruvelka Uninstall") == 0; }))
         << "the uninstaller's last page did not close";
