@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 
 namespace forms::backend::x11 {
 
@@ -269,7 +268,10 @@ private:
         if (!follow.until)
             return;
         if (!m_quiet) {
-            m_quiet = CreateOneShot([this] {
+            m_quiet = new QTimer(qApp);
+            m_quiet->setSingleShot(true);
+            m_quiet->setTimerType(Qt::PreciseTimer); // never early: a look comes when it is due
+            QObject::connect(m_quiet, &QTimer::timeout, qApp, [this] {
                 if (xcb_connection_t* c = Connection()) {
                     switch (m_stacking.RestDue(Clock::now())) {
                     case core::BusyRoot::Step::Look:
@@ -294,13 +296,14 @@ private:
                 }
             });
         }
-        m_quiet->Start(std::chrono::ceil<std::chrono::milliseconds>(*follow.until - now));
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*follow.until - now);
+        m_quiet->start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
     }
 
     bool m_watching { false };
     xcb_window_t m_root { XCB_NONE };
     QPointer<QTimer> m_timer; // the application's: gone with it
-    std::unique_ptr<OneShot> m_quiet; // runs while a busy band follows every window, or it rests from following
+    QPointer<QTimer> m_quiet; // runs while a busy band follows every window, or it rests from following
     bool m_following { false };
     core::BandStacking::Offered m_offered;
     core::BandStacking m_stacking;

@@ -25,7 +25,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -170,7 +169,10 @@ private:
         if (!next)
             return;
         if (!m_look) {
-            m_look = CreateOneShot([this] {
+            m_look = new QTimer(qApp);
+            m_look->setSingleShot(true);
+            m_look->setTimerType(Qt::PreciseTimer); // never early: a look comes when it is due
+            QObject::connect(m_look, &QTimer::timeout, qApp, [this] {
                 switch (m_busy.Due(core::BusyRoot::Clock::now())) {
                 case core::BusyRoot::Step::Look:
                     if (m_events.Look())
@@ -188,7 +190,7 @@ private:
                 LookLater();
             });
         }
-        m_look->Start(std::chrono::ceil<std::chrono::milliseconds>(*next - now));
+        m_look->start(std::max<int>(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*next - now).count())));
     }
 
     std::optional<ScreenLayout> m_layout;
@@ -198,7 +200,7 @@ private:
     bool m_watching { false };
     ScreenEvents m_events;
     core::BusyRoot m_busy;
-    std::unique_ptr<OneShot> m_look;
+    QTimer* m_look { nullptr }; // the application's
     xcb_connection_t* m_own { nullptr }; // lives as long as the process
 };
 
