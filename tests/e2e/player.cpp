@@ -238,13 +238,17 @@ std::string MessageSays(const std::string& title, const std::vector<std::string>
     if (WineGame()) {
         // The box's own text control, which the program beside the game waits for.
         const char* reader = std::getenv("RUVELKA_WINE_MESSAGE_TEXT");
-        if (!reader)
+        if (!reader) {
+            ADD_FAILURE() << "RUVELKA_WINE_MESSAGE_TEXT names no program to read a message box with";
             return {};
+        }
         return Output("wine " + Quoted(reader) + " " + Quoted(title) + " 2>/dev/null").value_or("");
     }
     const std::vector<Picture> inks = InkAsQtDrawsIt(texts);
-    if (inks.size() != texts.size())
+    if (inks.size() != texts.size()) {
+        ADD_FAILURE() << MESSAGE_TEXT_QT " drew " << inks.size() << " of " << texts.size() << " texts";
         return {};
+    }
     std::string says;
     // Mapped before it has painted its text.
     WaitFor([&] {
