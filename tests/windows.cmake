@@ -164,11 +164,13 @@ if(TARGET ruvelka)
   set(RUVELKA_HOST_DIALOG_E2E ${PROJECT_SOURCE_DIR}/build/release/tests/e2e_dialog_tests CACHE FILEPATH
     "The Linux build's e2e dialog test program (build the release preset first)")
   add_wine_test(e2e_dialogs PROGRAM ${RUVELKA_HOST_DIALOG_E2E} WORKAREA BACKGROUND "#336699")
-  set_property(TEST e2e_dialogs APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  set_property(TEST e2e_dialogs APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>"
+    "RUVELKA_WINE_MESSAGE_TEXT=$<TARGET_FILE:message_text_win>")
   foreach(wm openbox fluxbox metacity)
     add_wine_test(e2e_dialogs_managed_${wm} PROGRAM ${RUVELKA_HOST_DIALOG_E2E} VARIANT managed WM ${wm}
       BACKGROUND "#336699")
-    set_property(TEST e2e_dialogs_managed_${wm} APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+    set_property(TEST e2e_dialogs_managed_${wm} APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>"
+      "RUVELKA_WINE_MESSAGE_TEXT=$<TARGET_FILE:message_text_win>")
   endforeach()
   set_property(TEST e2e_dialogs_managed_openbox APPEND PROPERTY ENVIRONMENT RUVELKA_MANAGER_SKIPS_TASKBAR=1)
   # wine's own shell, its taskbar read from beside the game on its desktop.

@@ -240,19 +240,6 @@ TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
     EXPECT_EQ(game.Status(5s), 0);
 }
 
-// The record message in the suite's language, as gettext picks it (the
-// suites set no LANGUAGE): the original, or the English of po/en.po.
-std::string RecordMessage(std::size_t cars)
-{
-    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
-        if (const char* value = std::getenv(name); value && *value) {
-            if (std::strncmp(value, "en", 2) == 0)
-                return "The record was " + std::to_string(cars) + (cars == 1 ? " car." : " cars.");
-            break;
-        }
-    return "記録は" + std::to_string(cars) + "台でした。";
-}
-
 // A game ended by the row (the last car parks within reach of the start) or
 // by its points (running out with the car far from it); each launch a
 // pull-back to that left edge, the last one ending the game.
@@ -293,12 +280,7 @@ TEST_P(RecordEndTest, TakesTheBalloonAwayBeforeTheMessageThatCountsTheCars)
         return message != 0;
     }, 6s));
     EXPECT_FALSE(overlap);
-    // Read among the records a count one off either way would give.
-    const std::size_t cars = launches.size();
-    std::vector<std::string> records;
-    for (std::size_t record = 0; record <= cars + 1; ++record)
-        records.push_back(RecordMessage(record));
-    EXPECT_EQ(e2e::MessageSays(MessageTitle, records), RecordMessage(cars));
+    EXPECT_EQ(e2e::RecordSaid(MessageTitle, launches.size()), e2e::RecordMessage(launches.size()));
     PointAt(message);
     xtest::ReturnPresser answer;
     EXPECT_EQ(game.Status(5s), 0);

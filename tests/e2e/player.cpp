@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -233,6 +234,17 @@ bool Holds(const xtest::Shot& shot, const Picture& ink)
 }
 } // namespace
 
+std::string RecordMessage(std::size_t cars)
+{
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
+        if (const char* value = std::getenv(name); value && *value) {
+            if (std::string_view(value).starts_with("en"))
+                return "The record was " + std::to_string(cars) + (cars == 1 ? " car." : " cars.");
+            break;
+        }
+    return "記録は" + std::to_string(cars) + "台でした。";
+}
+
 std::string MessageSays(const std::string& title, const std::vector<std::string>& texts)
 {
     if (WineGame()) {
@@ -263,6 +275,14 @@ std::string MessageSays(const std::string& title, const std::vector<std::string>
         return !says.empty();
     }, 10s);
     return says;
+}
+
+std::string RecordSaid(const std::string& title, std::size_t cars)
+{
+    std::vector<std::string> records;
+    for (std::size_t record = cars == 0 ? 0 : cars - 1; record <= cars + 1; ++record)
+        records.push_back(RecordMessage(record));
+    return MessageSays(title, records);
 }
 
 void PointAt(std::uint32_t window)
