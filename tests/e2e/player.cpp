@@ -216,8 +216,8 @@ std::vector<Picture> InkAsQtDrawsIt(const std::vector<std::string>& texts)
     return inks;
 }
 
-// Whether the shot holds the ink, pixel for pixel, somewhere.
-bool Holds(const xtest::Shot& shot, const Picture& ink)
+// Whether the shot shows the ink, pixel for pixel, somewhere.
+bool ShowsInk(const xtest::Shot& shot, const Picture& ink)
 {
     if (ink.pixels.empty())
         return false;
@@ -270,7 +270,7 @@ std::string MessageSays(const std::string& title, const std::vector<std::string>
         const xtest::Rect r = xtest::ScreenGeometry(box);
         const xtest::Shot shot = xtest::Grab(r.x, r.y, r.width, r.height);
         for (std::size_t i = 0; i < texts.size() && says.empty(); ++i)
-            if (Holds(shot, inks[i]))
+            if (ShowsInk(shot, inks[i]))
                 says = texts[i];
         return !says.empty();
     }, 10s);
