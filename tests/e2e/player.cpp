@@ -104,6 +104,7 @@ std::optional<int> MovingCarLeft(int top, int limit)
 }
 
 Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile, const std::vector<std::string>& args)
+    : m_withDisplay(withDisplay)
 {
     m_pid = fork();
     if (m_pid == 0) {
@@ -136,6 +137,12 @@ Ruvelka::~Ruvelka()
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
     }
+    // The server takes a dead client's windows away only once it has read
+    // its end, a moment later on a loaded machine: until then its car still
+    // shows, and the next game's test would take it for the new car and
+    // press where nothing answers.
+    if (m_withDisplay && !WaitFor([&] { return !xtest::ShowsWindowOf(m_pid); }, 10s))
+        ADD_FAILURE() << "the windows of game " << m_pid << " outlived it";
 }
 
 bool Ruvelka::Exited()

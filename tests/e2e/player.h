@@ -52,7 +52,8 @@ std::string CarDifferences(const xtest::Shot& screen, const xtest::Shot& desktop
 std::string BalloonDifferences(const xtest::Shot& screen, const xtest::Shot& desktop, const xtest::Rect& where);
 
 // The game process: started at construction (the build's ruvelka, or a copy
-// of it that RUVELKA_GAME names), killed and reaped at the end if still running.
+// of it that RUVELKA_GAME names), killed and reaped at the end if still
+// running; gone at the end only once no window of it is left on the screen.
 class Ruvelka {
 public:
     // stderrFile: where the program's stderr goes ("" leaves it alone);
@@ -70,6 +71,7 @@ public:
 
 private:
     pid_t m_pid { -1 };
+    bool m_withDisplay;
     std::optional<int> m_status;
 };
 
