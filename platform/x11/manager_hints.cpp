@@ -119,6 +119,13 @@ std::optional<Rect> FrameOnRoot(xcb_connection_t* c, xcb_window_t w)
     const xcb_window_t frame = TopLevel(c, w);
     if (frame == w || frame == XCB_NONE)
         return std::nullopt; // not (yet) framed
+    // Reparented is not yet placed: a manager builds the frame unmapped,
+    // moving it and setting its extents a few times, and maps it (and so
+    // the window) once it is done.
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+    if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
+        return std::nullopt;
     const std::vector<std::uint32_t> e = Cardinals(c, w, Atom(c, "_NET_FRAME_EXTENTS"));
     if (e.size() >= 4) {
         Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
