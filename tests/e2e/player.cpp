@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -102,6 +103,7 @@ std::optional<int> MovingCarLeft(int top, int limit)
 }
 
 Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile, const std::vector<std::string>& args)
+    : m_withDisplay(withDisplay)
 {
     m_pid = fork();
     if (m_pid == 0) {
@@ -133,6 +135,16 @@ Ruvelka::~Ruvelka()
     if (!m_status) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
+    }
+    // The X server takes a process's windows away only once it sees the
+    // connection gone, a while after the process, on a loaded machine: until
+    // then the next game's start would read this car for its own, and a drag
+    // would go to a window that no longer takes it.
+    if (m_withDisplay) {
+        try {
+            WaitFor([] { return xtest::FindWindow("Form1") == 0; });
+        } catch (const std::exception&) {
+        }
     }
 }
 

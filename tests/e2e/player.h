@@ -52,7 +52,8 @@ std::string CarDifferences(const xtest::Shot& screen, const xtest::Shot& desktop
 std::string BalloonDifferences(const xtest::Shot& screen, const xtest::Shot& desktop, const xtest::Rect& where);
 
 // The game process: started at construction (the build's ruvelka, or a copy
-// of it that RUVELKA_GAME names), killed and reaped at the end if still running.
+// of it that RUVELKA_GAME names), killed and reaped at the end if still running;
+// its windows gone from the X server before the next game starts.
 class Ruvelka {
 public:
     // stderrFile: where the program's stderr goes ("" leaves it alone);
@@ -69,6 +70,7 @@ public:
     std::optional<int> Status(std::chrono::milliseconds timeout = 10s);
 
 private:
+    bool m_withDisplay;
     pid_t m_pid { -1 };
     std::optional<int> m_status;
 };
