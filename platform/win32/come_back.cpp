@@ -8,8 +8,15 @@ namespace forms::backend {
 namespace {
 
 // Posted to the window: whether it is still to be seen is looked at once
-// the system and the manager are done with what they do now.
+// the system and the manager are done with what they do now. A manager may
+// take the keyboard first and the window off the screen a while after
+// (metacity, on a loaded machine): a window that lost the keyboard is
+// looked at again, every LookEvery ms, LooksAfter times.
 constexpr ::UINT WM_APP_LOOK = WM_APP + 40;
+constexpr ::UINT_PTR LookAgain = 0x52564C4B; // the window's timer for it
+constexpr ::UINT LookEvery = 100;
+constexpr ::UINT_PTR LooksAfter = 30;
+constexpr const wchar_t* LooksLeft = L"RuvelkaLooksLeft";
 
 // The window being brought back: what it is told meanwhile is our own doing.
 ::HWND g_bringing = nullptr;
@@ -44,6 +51,12 @@ void BringBack(::HWND window, core::WhenMinimised rule)
     g_bringing = nullptr;
 }
 
+void LookNoMore(::HWND window)
+{
+    ::KillTimer(window, LookAgain);
+    ::RemovePropW(window, LooksLeft);
+}
+
 } // namespace
 
 bool MeetMinimise(::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lParam, const core::WindowFacts& facts,
@@ -67,14 +80,32 @@ bool MeetMinimise(::HWND window, ::UINT message, ::WPARAM wParam, ::LPARAM lPara
             ::PostMessageW(window, WM_APP_LOOK, 0, 0);
         return false;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE && rule == core::WhenMinimised::ComeBackActive)
+        // Not stopped by the keyboard coming back: wine may give it back to
+        // a window the manager has just taken off the screen.
+        if (LOWORD(wParam) == WA_INACTIVE && rule == core::WhenMinimised::ComeBackActive) {
+            ::SetPropW(window, LooksLeft, reinterpret_cast<::HANDLE>(LooksAfter));
             ::PostMessageW(window, WM_APP_LOOK, 0, 0);
+        }
         return false;
+    case WM_TIMER:
+        if (wParam != LookAgain)
+            return false;
+        [[fallthrough]];
     case WM_APP_LOOK:
-        if (::IsIconic(window) || TakenOffScreen(window))
+        if (::IsIconic(window) || TakenOffScreen(window)) {
+            LookNoMore(window);
             BringBack(window, rule);
+        } else if (const auto left = reinterpret_cast<::UINT_PTR>(::GetPropW(window, LooksLeft)); left > 0) {
+            ::SetPropW(window, LooksLeft, reinterpret_cast<::HANDLE>(left - 1));
+            ::SetTimer(window, LookAgain, LookEvery, nullptr);
+        } else {
+            LookNoMore(window);
+        }
         result = 0;
         return true;
+    case WM_NCDESTROY:
+        LookNoMore(window);
+        return false;
     default:
         return false;
     }

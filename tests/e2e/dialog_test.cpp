@@ -147,7 +147,11 @@ TEST_F(DialogTest, TheEndMessageComesAboveTheAboutBoxWithTheKeyboard)
     ASSERT_LT(left, 180) << "a roll long enough to open the about box meanwhile";
     LetGoAt(left);
     std::optional<int> rolling;
-    ASSERT_TRUE(WaitFor([&] { rolling = MovingCarLeft(Screen.width); return rolling && *rolling > left; }, 10s)) << "it rolls";
+    // Not the car still waiting at the start: a drag it never took.
+    ASSERT_TRUE(WaitFor([&] {
+        rolling = MovingCarLeft(Screen.width);
+        return rolling && *rolling > left && !CarAt(200);
+    }, 10s)) << "it rolls";
     const std::uint32_t about = e2e::OpenAboutBox(*rolling + 9, GrabY);
     ASSERT_NE(about, 0U) << "the about box from the rolling car's menu";
     ASSERT_EQ(xtest::FindWindow(MessageTitle), 0U) << "the about box came up before the car parked";
