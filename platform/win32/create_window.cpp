@@ -36,6 +36,8 @@ SystemWindow::Style StyleOf(const WindowDesign& design)
     }
     if (design.kind == WindowKind::Band || !design.showInTaskbar)
         style.parent = HelperWindows::OwnerWindow();
+    // A band window has no icon, caption or buttons for its next form to undo.
+    style.kept = design.kind == WindowKind::Band && design.icon.IsNull();
     return style;
 }
 

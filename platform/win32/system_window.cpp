@@ -25,6 +25,22 @@ std::vector<SystemWindow*>& Live()
     return *windows;
 }
 
+// Band windows kept hidden when their forms unload, for the next band form:
+// wine makes every new top-level window anew on the X side (its window,
+// shape, map and surface), and the balloon is a new form at every park.
+struct KeptWindow {
+    ::HWND native;
+    ::DWORD style, exStyle;
+    ::HWND parent;
+};
+constexpr std::size_t KeptAtMost = 2;
+
+std::vector<KeptWindow>& Kept()
+{
+    static auto* kept = new std::vector<KeptWindow>;
+    return *kept;
+}
+
 } // namespace
 
 bool SystemWindow::RegisterWindowClass()
@@ -43,10 +59,12 @@ bool SystemWindow::RegisterWindowClass()
 }
 
 SystemWindow::SystemWindow(const Style& style, const ::RECT& r, const std::string& title, Colour backColor, WindowEvents& events)
-    : m_child((style.style & WS_CHILD) != 0), m_events(events)
+    : m_style(style), m_child((style.style & WS_CHILD) != 0), m_events(events)
 {
-    m_native = ::CreateWindowExW(style.exStyle, ClassName, Wide(title).c_str(), style.style, r.left, r.top,
-                                 r.right - r.left, r.bottom - r.top, style.parent, nullptr, ::GetModuleHandleW(nullptr), this);
+    if (!TakeKept(style, r, title))
+        m_native = ::CreateWindowExW(style.exStyle, ClassName, Wide(title).c_str(), style.style, r.left, r.top,
+                                     r.right - r.left, r.bottom - r.top, style.parent, nullptr,
+                                     ::GetModuleHandleW(nullptr), this);
     if (!m_native) {
         ReportFailure("CreateWindowExW");
         throw RuntimeError(7, "Out of memory: the system did not make a window");
@@ -63,10 +81,47 @@ SystemWindow::~SystemWindow()
     EndModal();
     if (m_destroyed)
         *m_destroyed = true;
-    if (m_alive) {
+    if (m_alive && !Keep()) {
         ::SetWindowLongPtrW(m_native, GWLP_USERDATA, 0);
         ::DestroyWindow(m_native);
     }
+}
+
+bool SystemWindow::TakeKept(const Style& style, const ::RECT& r, const std::string& title)
+{
+    if (!style.kept)
+        return false;
+    auto& kept = Kept();
+    const auto same = std::find_if(kept.begin(), kept.end(), [&](const KeptWindow& k) {
+        return k.style == style.style && k.exStyle == style.exStyle && k.parent == style.parent;
+    });
+    if (same == kept.end())
+        return false;
+    const ::HWND native = same->native;
+    kept.erase(same);
+    if (!::IsWindow(native))
+        return false;
+    // As a new window: on top of its kind, at its place, with no shape.
+    ::SetWindowLongPtrW(native, GWLP_USERDATA, reinterpret_cast<::LONG_PTR>(this));
+    m_native = native;
+    ::EnableWindow(native, win32::TRUE);
+    ::SetWindowTextW(native, Wide(title).c_str());
+    const ::HWND top = (style.exStyle & WS_EX_TOPMOST) ? system::InsertTopmost : system::InsertTop;
+    if (!::SetWindowPos(native, top, r.left, r.top, r.right - r.left, r.bottom - r.top, win32::SWP_NOACTIVATE))
+        ReportFailure("SetWindowPos");
+    m_shapeStale = true; // the system may hold the last owner's
+    return true;
+}
+
+bool SystemWindow::Keep()
+{
+    if (!m_style.kept || IsChild() || Kept().size() >= KeptAtMost || ::GetWindow(m_native, GW_CHILD))
+        return false;
+    ::SetWindowLongPtrW(m_native, GWLP_USERDATA, 0);
+    ::ShowWindow(m_native, SW_HIDE);
+    ::SetWindowTextW(m_native, L"");
+    Kept().push_back(KeptWindow { m_native, m_style.style, m_style.exStyle, m_style.parent });
+    return true;
 }
 
 SystemWindow* SystemWindow::Of(::HWND native)
@@ -318,11 +373,17 @@ bool SystemWindow::HeldSmall() const
 
 void SystemWindow::Unhold()
 {
-    if (!m_cut || m_shape)
-        return;
-    m_unholding = true;
-    ApplyShape();
-    m_unholding = false;
+    if (m_cut && !m_shape) {
+        m_unholding = true;
+        ApplyShape();
+        m_unholding = false;
+    }
+    // Its picture boxes show with it.
+    for (SystemWindow* w : Live())
+        if (w->m_shapeStale && w != this && ::IsChild(m_native, w->m_native))
+            w->HandShapeOver();
+    if (m_shapeStale)
+        HandShapeOver();
 }
 
 void SystemWindow::ApplyShape()
@@ -353,6 +414,18 @@ void SystemWindow::ApplyShape()
             ReportFailure("SetWindowPos");
         ::InvalidateRect(m_native, nullptr, win32::FALSE);
     }
+    // Hidden, nothing of the shape shows: each SetWindowRgn costs wine a
+    // frame change and its repaints, and a balloon is shaped piece by piece.
+    if (!::IsWindowVisible(m_native)) {
+        m_shapeStale = true;
+        return;
+    }
+    HandShapeOver();
+}
+
+void SystemWindow::HandShapeOver()
+{
+    m_shapeStale = false;
     ::HRGN device = nullptr;
     if (m_shape) {
         const Point origin = NativeOrigin();
