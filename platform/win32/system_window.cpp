@@ -257,8 +257,20 @@ void SystemWindow::Place(const Placement& p)
         && (p.stacking == Placement::Stacking::Keep
             || ((p.stacking == Placement::Stacking::Topmost || p.stacking == Placement::Stacking::Top)
                 && (::GetWindowLongW(m_native, GWL_EXSTYLE) & WS_EX_TOPMOST) && !::GetWindow(m_native, GW_HWNDPREV)));
-    if (!changesNothing)
+    // Shown and activated in one call, a window paints only once it is
+    // active, and wine's first activation loads its input method's
+    // libraries: where the system keeps what a window shows, it shows and
+    // paints first, then takes the foreground.
+    const bool paintFirst = !changesNothing && !IsChild() && p.show && !(flags & win32::SWP_NOACTIVATE)
+        && !::IsWindowVisible(m_native) && SystemKeepsPixels();
+    if (paintFirst) {
+        SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags | win32::SWP_NOACTIVATE);
+        ::UpdateWindow(m_native);
+        ::GdiFlush();
+        SetPos(nullptr, 0, 0, 0, 0, win32::SWP_NOMOVE | win32::SWP_NOSIZE | win32::SWP_NOZORDER);
+    } else if (!changesNothing) {
         SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags);
+    }
     if (!IsChild() && (p.show || p.stacking != Placement::Stacking::Keep) && ::IsWindowVisible(m_native))
         AwaitDisplay();
 }
