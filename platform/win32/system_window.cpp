@@ -421,10 +421,14 @@ void SystemWindow::ApplyShape()
     m_whole = whole;
     if (cut || wasCut) {
         const Rect native = cut ? Rect { whole.x + cut->x, whole.y + cut->y, cut->width, cut->height } : whole;
-        if (!::SetWindowPos(m_native, nullptr, ToDevice(native.x), ToDevice(native.y), ToDevice(native.width),
-                            ToDevice(native.height), win32::SWP_NOZORDER | win32::SWP_NOACTIVATE))
-            ReportFailure("SetWindowPos");
-        ::InvalidateRect(m_native, nullptr, win32::FALSE);
+        const ::RECT wanted { ToDevice(native.x), ToDevice(native.y), ToDevice(native.Right()), ToDevice(native.Bottom()) };
+        // Under wine each placing is the X window's too, and its surface made anew.
+        if (::RECT now {}; !::GetWindowRect(m_native, &now) || !::EqualRect(&now, &wanted)) {
+            if (!::SetWindowPos(m_native, nullptr, wanted.left, wanted.top, wanted.right - wanted.left,
+                                wanted.bottom - wanted.top, win32::SWP_NOZORDER | win32::SWP_NOACTIVATE))
+                ReportFailure("SetWindowPos");
+            ::InvalidateRect(m_native, nullptr, win32::FALSE);
+        }
     }
     // Hidden, nothing of the shape shows: each SetWindowRgn costs wine a
     // frame change and its repaints, and a balloon is shaped piece by piece.
@@ -446,10 +450,14 @@ void SystemWindow::HandShapeOver()
             return; // the old shape stays; DeviceCopy said why
     }
     // On success the system owns the copy; otherwise it is still ours.
-    if (!::SetWindowRgn(m_native, device, win32::TRUE)) {
+    // A top-level window repaints only itself: the paint covers every pixel,
+    // and the system's redraw would paint its frame and erase it as well.
+    if (!::SetWindowRgn(m_native, device, IsChild() ? win32::TRUE : win32::FALSE)) {
         ReportFailure("SetWindowRgn");
         if (device)
             ::DeleteObject(device);
+    } else if (!IsChild()) {
+        ::InvalidateRect(m_native, nullptr, win32::FALSE);
     }
 }
 
