@@ -7,6 +7,8 @@
 # wineserver kept up for the whole run, next to the others on the same server:
 #   bench/startup.sh 21 build/windows/ruvelka.exe build/windows/bench/minimal_win32.exe
 # (build the windows preset first); the CPU is the wine process's own.
+# RUVELKA_DPI=96 sets the X resources a desktop session sets (Xft.dpi on the
+# root), as bench/wine_park_bench.sh does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" != --inside ]; then
@@ -15,6 +17,7 @@ if [ "${1:-}" != --inside ]; then
   [ $# -eq 0 ] && set -- build/release/ruvelka build/release/bench/minimal_qt
   server=(tests/support/with_x.sh)
   [[ " $* " == *".exe "* ]] && server=(tests/support/with_wine.sh --wine-dir build/windows/wine --limit 3000)
+  [ -n "${RUVELKA_DPI:-}" ] && server+=(--dpi "$RUVELKA_DPI")
   # The programs go in the environment: a command line naming them would be
   # taken for a Windows program's own process.
   RUVELKA_PROGRAMS="$*" exec "${server[@]}" --workarea 0,0,1280,770 -- bench/startup.sh --inside "$starts"

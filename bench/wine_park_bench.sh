@@ -4,6 +4,9 @@
 # next to the Linux build's park on the same server:
 #   bench/wine_park_bench.sh BEFORE.exe AFTER.exe [ROUNDS]   (default 3 rounds)
 # RUVELKA_LINUX names the Linux build (default build/release/ruvelka).
+# RUVELKA_DPI=96 sets the X resources a desktop session sets (Xft.dpi on the
+# root): without any, wine's X11 driver reads ~/.Xdefaults anew for each
+# window DC it makes.
 # Each round starts each build in turn and plays the eight parks of
 # bench/process_bench.sh (bench/turns.sh). Per park: the process's CPU
 # (all its threads, from /proc schedstat) from three ticks before the park to
@@ -21,7 +24,7 @@ if [ "${1:-}" != --inside ]; then
   # taken for the program's own process.
   RUVELKA_BEFORE=$(realpath "$1") RUVELKA_AFTER=$(realpath "$2") \
     RUVELKA_LINUX=$(realpath "${RUVELKA_LINUX:-build/release/ruvelka}") \
-    exec tests/support/with_wine.sh --wine-dir build/windows/wine --limit 3000 --size 1280x800 \
+    exec tests/support/with_wine.sh --wine-dir build/windows/wine --limit 3000 --size 1280x800 ${RUVELKA_DPI:+--dpi "$RUVELKA_DPI"} \
     --workarea 0,0,1280,770 -- bench/wine_park_bench.sh --inside 770 "${3:-3}"
 fi
 

@@ -5,6 +5,7 @@
 // a borderless one is a tool window too (no Alt+Tab entry), a style some
 // shells ignore.
 #include "platform/win32/helper_windows.h"
+#include "platform/win32/on_screen.h"
 #include "platform/win32/pictures.h"
 #include "platform/win32/units.h"
 #include "platform/win32/system_window.h"
@@ -36,6 +37,10 @@ SystemWindow::Style StyleOf(const WindowDesign& design)
     }
     if (design.kind == WindowKind::Band || !design.showInTaskbar)
         style.parent = HelperWindows::OwnerWindow();
+    // A band window has no icon, caption or buttons for its next form to
+    // undo. Not under a manager: wine hands it a window once activated (the
+    // balloon is) for good, and a manager may tile what it is handed.
+    style.kept = design.kind == WindowKind::Band && design.icon.IsNull() && SystemKeepsPixels();
     return style;
 }
 

@@ -53,15 +53,34 @@ core::GameScreen GameScreen()
     return kept->screen;
 }
 
+// The caption's height, in device pixels, kept as the screen is: wine works
+// it out from the caption's font at each reading (a DC made, the font
+// selected and measured), and the work area's height reads it.
+std::optional<int>& KeptCaption()
+{
+    static std::optional<int> kept;
+    return kept;
+}
+
 } // namespace
 
-void ForgetScreen() { Kept().reset(); }
+void ForgetScreen()
+{
+    Kept().reset();
+    KeptCaption().reset();
+}
 
 Size ScreenSize() { return GameScreen().size; }
 
 Rect WorkArea() { return GameScreen().work; }
 
-int CaptionHeight() { return FromDevice(::GetSystemMetrics(win32::SM_CYCAPTION)); }
+int CaptionHeight()
+{
+    std::optional<int>& kept = KeptCaption();
+    if (!kept)
+        kept = ::GetSystemMetrics(win32::SM_CYCAPTION);
+    return FromDevice(*kept);
+}
 
 std::uint32_t ForegroundWindow()
 {

@@ -25,6 +25,22 @@ std::vector<SystemWindow*>& Live()
     return *windows;
 }
 
+// Band windows kept hidden when their forms unload, for the next band form:
+// wine makes every new top-level window anew on the X side (its window,
+// shape, map and surface), and the balloon is a new form at every park.
+struct KeptWindow {
+    ::HWND native;
+    ::DWORD style, exStyle;
+    ::HWND parent;
+};
+constexpr std::size_t KeptAtMost = 2;
+
+std::vector<KeptWindow>& Kept()
+{
+    static auto* kept = new std::vector<KeptWindow>;
+    return *kept;
+}
+
 } // namespace
 
 bool SystemWindow::RegisterWindowClass()
@@ -43,10 +59,12 @@ bool SystemWindow::RegisterWindowClass()
 }
 
 SystemWindow::SystemWindow(const Style& style, const ::RECT& r, const std::string& title, Colour backColor, WindowEvents& events)
-    : m_child((style.style & WS_CHILD) != 0), m_events(events)
+    : m_style(style), m_child((style.style & WS_CHILD) != 0), m_events(events)
 {
-    m_native = ::CreateWindowExW(style.exStyle, ClassName, Wide(title).c_str(), style.style, r.left, r.top,
-                                 r.right - r.left, r.bottom - r.top, style.parent, nullptr, ::GetModuleHandleW(nullptr), this);
+    if (!TakeKept(style, r, title))
+        m_native = ::CreateWindowExW(style.exStyle, ClassName, Wide(title).c_str(), style.style, r.left, r.top,
+                                     r.right - r.left, r.bottom - r.top, style.parent, nullptr,
+                                     ::GetModuleHandleW(nullptr), this);
     if (!m_native) {
         ReportFailure("CreateWindowExW");
         throw RuntimeError(7, "Out of memory: the system did not make a window");
@@ -63,10 +81,47 @@ SystemWindow::~SystemWindow()
     EndModal();
     if (m_destroyed)
         *m_destroyed = true;
-    if (m_alive) {
+    if (m_alive && !Keep()) {
         ::SetWindowLongPtrW(m_native, GWLP_USERDATA, 0);
         ::DestroyWindow(m_native);
     }
+}
+
+bool SystemWindow::TakeKept(const Style& style, const ::RECT& r, const std::string& title)
+{
+    if (!style.kept)
+        return false;
+    auto& kept = Kept();
+    const auto same = std::find_if(kept.begin(), kept.end(), [&](const KeptWindow& k) {
+        return k.style == style.style && k.exStyle == style.exStyle && k.parent == style.parent;
+    });
+    if (same == kept.end())
+        return false;
+    const ::HWND native = same->native;
+    kept.erase(same);
+    if (!::IsWindow(native))
+        return false;
+    // As a new window: on top of its kind, at its place, with no shape.
+    ::SetWindowLongPtrW(native, GWLP_USERDATA, reinterpret_cast<::LONG_PTR>(this));
+    m_native = native;
+    ::EnableWindow(native, win32::TRUE);
+    ::SetWindowTextW(native, Wide(title).c_str());
+    const ::HWND top = (style.exStyle & WS_EX_TOPMOST) ? system::InsertTopmost : system::InsertTop;
+    if (!::SetWindowPos(native, top, r.left, r.top, r.right - r.left, r.bottom - r.top, win32::SWP_NOACTIVATE))
+        ReportFailure("SetWindowPos");
+    m_shapeStale = true; // the system may hold the last owner's
+    return true;
+}
+
+bool SystemWindow::Keep()
+{
+    if (!m_style.kept || IsChild() || Kept().size() >= KeptAtMost || ::GetWindow(m_native, GW_CHILD))
+        return false;
+    ::SetWindowLongPtrW(m_native, GWLP_USERDATA, 0);
+    ::ShowWindow(m_native, SW_HIDE);
+    ::SetWindowTextW(m_native, L"");
+    Kept().push_back(KeptWindow { m_native, m_style.style, m_style.exStyle, m_style.parent });
+    return true;
 }
 
 SystemWindow* SystemWindow::Of(::HWND native)
@@ -202,8 +257,20 @@ void SystemWindow::Place(const Placement& p)
         && (p.stacking == Placement::Stacking::Keep
             || ((p.stacking == Placement::Stacking::Topmost || p.stacking == Placement::Stacking::Top)
                 && (::GetWindowLongW(m_native, GWL_EXSTYLE) & WS_EX_TOPMOST) && !::GetWindow(m_native, GW_HWNDPREV)));
-    if (!changesNothing)
+    // Shown and activated in one call, a window paints only once it is
+    // active, and wine's first activation loads its input method's
+    // libraries: where the system keeps what a window shows, it shows and
+    // paints first, then takes the foreground.
+    const bool paintFirst = !changesNothing && !IsChild() && p.show && !(flags & win32::SWP_NOACTIVATE)
+        && !::IsWindowVisible(m_native) && SystemKeepsPixels();
+    if (paintFirst) {
+        SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags | win32::SWP_NOACTIVATE);
+        ::UpdateWindow(m_native);
+        ::GdiFlush();
+        SetPos(nullptr, 0, 0, 0, 0, win32::SWP_NOMOVE | win32::SWP_NOSIZE | win32::SWP_NOZORDER);
+    } else if (!changesNothing) {
         SetPos(after, ToDevice(at.x), ToDevice(at.y), ToDevice(size.width), ToDevice(size.height), flags);
+    }
     if (!IsChild() && (p.show || p.stacking != Placement::Stacking::Keep) && ::IsWindowVisible(m_native))
         AwaitDisplay();
 }
@@ -318,11 +385,17 @@ bool SystemWindow::HeldSmall() const
 
 void SystemWindow::Unhold()
 {
-    if (!m_cut || m_shape)
-        return;
-    m_unholding = true;
-    ApplyShape();
-    m_unholding = false;
+    if (m_cut && !m_shape) {
+        m_unholding = true;
+        ApplyShape();
+        m_unholding = false;
+    }
+    // Its picture boxes show with it.
+    for (SystemWindow* w : Live())
+        if (w->m_shapeStale && w != this && ::IsChild(m_native, w->m_native))
+            w->HandShapeOver();
+    if (m_shapeStale)
+        HandShapeOver();
 }
 
 void SystemWindow::ApplyShape()
@@ -348,11 +421,27 @@ void SystemWindow::ApplyShape()
     m_whole = whole;
     if (cut || wasCut) {
         const Rect native = cut ? Rect { whole.x + cut->x, whole.y + cut->y, cut->width, cut->height } : whole;
-        if (!::SetWindowPos(m_native, nullptr, ToDevice(native.x), ToDevice(native.y), ToDevice(native.width),
-                            ToDevice(native.height), win32::SWP_NOZORDER | win32::SWP_NOACTIVATE))
-            ReportFailure("SetWindowPos");
-        ::InvalidateRect(m_native, nullptr, win32::FALSE);
+        const ::RECT wanted { ToDevice(native.x), ToDevice(native.y), ToDevice(native.Right()), ToDevice(native.Bottom()) };
+        // Under wine each placing is the X window's too, and its surface made anew.
+        if (::RECT now {}; !::GetWindowRect(m_native, &now) || !::EqualRect(&now, &wanted)) {
+            if (!::SetWindowPos(m_native, nullptr, wanted.left, wanted.top, wanted.right - wanted.left,
+                                wanted.bottom - wanted.top, win32::SWP_NOZORDER | win32::SWP_NOACTIVATE))
+                ReportFailure("SetWindowPos");
+            ::InvalidateRect(m_native, nullptr, win32::FALSE);
+        }
     }
+    // Hidden, nothing of the shape shows: each SetWindowRgn costs wine a
+    // frame change and its repaints, and a balloon is shaped piece by piece.
+    if (!::IsWindowVisible(m_native)) {
+        m_shapeStale = true;
+        return;
+    }
+    HandShapeOver();
+}
+
+void SystemWindow::HandShapeOver()
+{
+    m_shapeStale = false;
     ::HRGN device = nullptr;
     if (m_shape) {
         const Point origin = NativeOrigin();
@@ -361,10 +450,14 @@ void SystemWindow::ApplyShape()
             return; // the old shape stays; DeviceCopy said why
     }
     // On success the system owns the copy; otherwise it is still ours.
-    if (!::SetWindowRgn(m_native, device, win32::TRUE)) {
+    // A top-level window repaints only itself: the paint covers every pixel,
+    // and the system's redraw would paint its frame and erase it as well.
+    if (!::SetWindowRgn(m_native, device, IsChild() ? win32::TRUE : win32::FALSE)) {
         ReportFailure("SetWindowRgn");
         if (device)
             ::DeleteObject(device);
+    } else if (!IsChild()) {
+        ::InvalidateRect(m_native, nullptr, win32::FALSE);
     }
 }
 

@@ -26,6 +26,8 @@ public:
         ::DWORD style;
         ::DWORD exStyle;
         ::HWND parent; // the owner of a top-level window, the parent of a child
+        // Kept hidden when it goes, for the next window of the same style.
+        bool kept { false };
     };
     // `device`: where, in device pixels (on the screen, or in the parent).
     // RuntimeError 7 when the system makes no window.
@@ -90,13 +92,22 @@ private:
     // pixel of it, for wine hands a window as large as the work area (the
     // lane before its first cars) to the window manager for good.
     bool HeldSmall() const;
-    // Before it shows: whole again, if it was held small.
+    // Before it shows: whole again, if it was held small, and its shapes
+    // and its picture boxes' handed to the system.
     void Unhold();
+    // SetWindowRgn of the shape, in device pixels from the system window's origin.
+    void HandShapeOver();
     // Where the system's window starts in the window the layer sees.
     Point NativeOrigin() const { return m_cut ? Point { m_cut->x, m_cut->y } : Point {}; }
 
+    // A kept window of the style made ready for its new owner, or false.
+    bool TakeKept(const Style& style, const ::RECT& device, const std::string& title);
+    // Hidden, untitled and ours no longer; false where it cannot be kept.
+    bool Keep();
+
     ::HWND m_native { nullptr };
     bool m_alive { false }; // the system window exists
+    Style m_style;
     bool m_child;
     WindowEvents& m_events;
     std::unique_ptr<DibSurface> m_surface;
@@ -111,6 +122,7 @@ private:
     WindowKind m_kind { WindowKind::Sizable };
     bool m_inTaskbar { true };
     bool m_unholding { false }; // Unhold at work: HeldSmall no longer holds
+    bool m_shapeStale { false }; // set while hidden: the system has an older shape
     // Set while a modal loop runs on this window: it ends when cleared.
     bool* m_modalRunning { nullptr };
     // Set while any loop of this window runs: told when the window goes.

@@ -312,6 +312,37 @@ TEST_F(FormsTest, PictureBoxSitsAtTheFormsCornerWithItsOwnDrawing)
     EXPECT_EQ(f.FindPictureBox("Box"), nullptr) << "run-time controls go with the form";
 }
 
+// A form's window goes with its unload, whatever the backend keeps for the
+// next one: a form loaded in its place shows whole, with none of the last
+// one's shape or title; a shape given while hidden is the one that shows.
+TEST_F(FormsTest, AFormLoadedAfterAnUnloadShowsOnlyItsOwnShape)
+{
+    auto& first = Canvas<1>(); // 100 x 60 at (200, 200), white
+    win32::SetWindowRgn(first.hWnd(), win32::CreateRectRgn(0, 0, 10, 10), win32::TRUE);
+    Settle();
+    ASSERT_EQ(xtest::Grab(220, 220, 1, 1).At(220, 220), Desktop) << "cut to its corner";
+    forms::Unload(first);
+    Settle();
+    EXPECT_EQ(xtest::FindWindow("Test 1"), 0U) << "the unloaded form's window is gone";
+
+    auto& next = Canvas<2>();
+    xtest::Shot shot = xtest::Grab(200, 200, 100, 60);
+    EXPECT_EQ(CountNot(shot, 0xFFFFFFU), 0) << "whole and white: no shape of the last form's";
+    EXPECT_NE(xtest::FindWindow("Test 2"), 0U);
+
+    next.Hide();
+    Settle();
+    win32::SetWindowRgn(next.hWnd(), win32::CreateRectRgn(20, 10, 30, 20), win32::TRUE);
+    win32::SetWindowRgn(next.hWnd(), win32::CreateRectRgn(0, 0, 10, 10), win32::TRUE);
+    next.Show();
+    Settle();
+    shot = xtest::Grab(200, 200, 100, 60);
+    EXPECT_EQ(shot.At(205, 205), 0xFFFFFFU) << "the last shape given while hidden";
+    EXPECT_EQ(shot.At(225, 215), Desktop) << "not an earlier one";
+    EXPECT_EQ(CountNot(shot, Desktop), 100);
+    forms::Unload(next);
+}
+
 struct TimerForm : TestForm<7> {
     forms::Timer timer { this, "Timer1", { .interval = 20, .enabled = false } };
 };
