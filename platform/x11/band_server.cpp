@@ -164,15 +164,15 @@ void BandServer::CarryOut(xcb_connection_t* c, const core::BandStacking::Decisio
         xcb_window_t sibling = d.below;
         for (auto it = d.band.rbegin(); it != d.band.rend(); ++it) {
             const std::uint32_t values[] = { sibling, XCB_STACK_MODE_BELOW };
-            xcb_configure_window(c, *it, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
-            m_stack.PlaceBelow(*it, sibling);
+            const xcb_void_cookie_t sent =
+                xcb_configure_window(c, *it, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+            m_stack.PlaceBelow(*it, sibling, sent.sequence);
             sibling = *it;
         }
     } else if (d.action == Action::RaiseToTop) {
         for (xcb_window_t w : d.band) {
             const std::uint32_t values[] = { XCB_STACK_MODE_ABOVE };
-            xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, values);
-            m_stack.PlaceOnTop(w);
+            m_stack.PlaceOnTop(w, xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, values).sequence);
         }
     } else {
         return;

@@ -24,7 +24,7 @@ const std::vector<RootStack::Window>& RootStack::Windows(xcb_connection_t* c)
     if (!m_kept)
         m_asked = xcb_query_tree(c, m_root);
     Settle(c);
-    return m_stack;
+    return Placed();
 }
 
 bool RootStack::OnRoot(xcb_connection_t* c, xcb_window_t w)
@@ -34,7 +34,8 @@ bool RootStack::OnRoot(xcb_connection_t* c, xcb_window_t w)
         return std::find(kids.begin(), kids.end(), w) != kids.end();
     }
     Settle(c);
-    return Find(w) != m_stack.end();
+    const std::vector<Window>& stack = Placed();
+    return std::any_of(stack.begin(), stack.end(), [&](const Window& x) { return x.id == w; });
 }
 
 void RootStack::Handle(xcb_connection_t* c, const xcb_generic_event_t* event)
@@ -107,20 +108,22 @@ void RootStack::Reset(xcb_window_t root, std::vector<Window> bottomToTop, std::u
     m_stack = std::move(bottomToTop);
     m_since = since;
     m_caughtUp = false;
+    // The answer to a request after them has them in it.
+    Done(since - 1);
 }
 
-std::vector<RootStack::Window>::iterator RootStack::Find(xcb_window_t w)
+std::vector<RootStack::Window>::iterator RootStack::Find(std::vector<Window>& stack, xcb_window_t w)
 {
-    return std::find_if(m_stack.begin(), m_stack.end(), [&](const Window& x) { return x.id == w; });
+    return std::find_if(stack.begin(), stack.end(), [&](const Window& x) { return x.id == w; });
 }
 
-RootStack::Window RootStack::Take(xcb_window_t w)
+RootStack::Window RootStack::Take(std::vector<Window>& stack, xcb_window_t w)
 {
-    const auto it = Find(w);
-    if (it == m_stack.end())
+    const auto it = Find(stack, w);
+    if (it == stack.end())
         return Window { w };
     const Window taken = *it;
-    m_stack.erase(it);
+    stack.erase(it);
     return taken;
 }
 
@@ -132,6 +135,9 @@ void RootStack::Apply(const xcb_generic_event_t* event)
             return;
         m_caughtUp = true;
     }
+    // Sent after every request up to its own: the server has done them, and
+    // their events, if they made any, came before.
+    Done(event->full_sequence);
     switch (event->response_type & 0x7F) {
     case XCB_CREATE_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
@@ -221,15 +227,37 @@ void RootStack::Apply(const xcb_generic_event_t* event)
     }
 }
 
-void RootStack::PlaceBelow(xcb_window_t w, xcb_window_t sibling)
+void RootStack::PlaceBelow(xcb_window_t w, xcb_window_t sibling, std::uint32_t sequence)
 {
-    const auto at = Find(sibling);
-    if (at == m_stack.end())
-        return;
-    const Window moved = Take(w);
-    m_stack.insert(Find(sibling), moved);
+    m_placements.push_back(Placement { w, sibling, sequence });
 }
 
-void RootStack::PlaceOnTop(xcb_window_t w) { m_stack.push_back(Take(w)); }
+void RootStack::PlaceOnTop(xcb_window_t w, std::uint32_t sequence)
+{
+    m_placements.push_back(Placement { w, XCB_WINDOW_NONE, sequence });
+}
+
+void RootStack::Done(std::uint32_t sequence)
+{
+    std::erase_if(m_placements, [&](const Placement& p) { return static_cast<std::int32_t>(sequence - p.sequence) >= 0; });
+}
+
+const std::vector<RootStack::Window>& RootStack::Placed()
+{
+    if (m_placements.empty())
+        return m_stack;
+    m_placed = m_stack;
+    for (const Placement& p : m_placements) {
+        if (p.sibling == XCB_WINDOW_NONE) {
+            m_placed.push_back(Take(m_placed, p.w));
+            continue;
+        }
+        if (Find(m_placed, p.sibling) == m_placed.end())
+            continue;
+        const Window moved = Take(m_placed, p.w);
+        m_placed.insert(Find(m_placed, p.sibling), moved);
+    }
+    return m_placed;
+}
 
 } // namespace forms::backend::x11

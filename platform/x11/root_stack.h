@@ -43,22 +43,39 @@ public:
     // The stack as read; events of requests before `since` are already in it.
     void Reset(xcb_window_t root, std::vector<Window> bottomToTop, std::uint32_t since);
     void Apply(const xcb_generic_event_t* event);
-    // What a restack of ours does, known before its events come back: a
-    // window of the band raised next may otherwise be taken for one that
-    // came up over the band meanwhile.
-    void PlaceBelow(xcb_window_t w, xcb_window_t sibling);
-    void PlaceOnTop(xcb_window_t w);
+    // What a restack of ours (the request `sequence`) does, known before its
+    // events come back: a window of the band raised next may otherwise be
+    // taken for one that came up over the band meanwhile. Laid over the
+    // server's stack until an event of a later request comes: the events
+    // before name their siblings as the server had them, without it.
+    void PlaceBelow(xcb_window_t w, xcb_window_t sibling, std::uint32_t sequence);
+    void PlaceOnTop(xcb_window_t w, std::uint32_t sequence);
 
 private:
-    std::vector<Window>::iterator Find(xcb_window_t w);
+    std::vector<Window>::iterator Find(xcb_window_t w) { return Find(m_stack, w); }
+    static std::vector<Window>::iterator Find(std::vector<Window>& stack, xcb_window_t w);
     // Takes the window out of the stack; a window the stack did not know is
     // made from what the event says.
-    Window Take(xcb_window_t w);
+    Window Take(xcb_window_t w) { return Take(m_stack, w); }
+    static Window Take(std::vector<Window>& stack, xcb_window_t w);
     void Settle(xcb_connection_t* c);
+    // Our restacks the server had not done by request `sequence` are all
+    // that is left to lay over its stack.
+    void Done(std::uint32_t sequence);
+    // The server's stack with our restacks still on their way laid over it.
+    const std::vector<Window>& Placed();
+
+    struct Placement {
+        xcb_window_t w;
+        xcb_window_t sibling; // none: on top
+        std::uint32_t sequence;
+    };
 
     xcb_window_t m_root { XCB_WINDOW_NONE };
     std::optional<xcb_query_tree_cookie_t> m_asked;
-    std::vector<Window> m_stack;
+    std::vector<Window> m_stack; // as the server's events say
+    std::vector<Placement> m_placements;
+    std::vector<Window> m_placed;
     std::uint32_t m_since { 0 };
     bool m_caughtUp { false }; // an event after `since` was seen: every later one is too
     bool m_kept { true };

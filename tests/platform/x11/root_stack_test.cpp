@@ -167,14 +167,31 @@ TEST(RootStack, KeepsWhereAndHowBigFromTheEvents)
 TEST(RootStack, OurRestackIsKnownBeforeItsEventsComeBack)
 {
     RootStack stack = From("ABC");
-    stack.PlaceOnTop(a);
+    stack.PlaceOnTop(a, Since + 1);
     EXPECT_EQ(Letters(stack.Windows(nullptr)), "BCA");
-    stack.PlaceBelow(b, c); // already there
-    stack.PlaceBelow(d, c); // made just now: its news is still on the way
+    stack.PlaceBelow(b, c, Since + 2); // already there
+    stack.PlaceBelow(d, c, Since + 3); // made just now: its news is still on the way
     EXPECT_EQ(Letters(stack.Windows(nullptr)), "BdCA");
-    for (const Event& event : { Created(d), Configured(c, a), Configured(a, c), Configured(d, b) })
+    for (const Event& event : { Created(d), Configured(c, a) })
         stack.Apply(event.get());
     EXPECT_EQ(Letters(stack.Windows(nullptr)), "BdCA");
+    for (const Event& event : { Configured(a, d, Since + 1), Configured(b, XCB_WINDOW_NONE, Since + 2), Configured(d, b, Since + 3) })
+        stack.Apply(event.get());
+    EXPECT_EQ(Letters(stack.Windows(nullptr)), "BdCA");
+}
+
+// Another program's restack that names the band as its sibling, sent
+// before the band's raise came to the server: it is above the band as the
+// server had it then, not as the band's raise already has it here.
+TEST(RootStack, ARestackAboveTheBandBeforeItsRaiseIsBelowTheRaisedBand)
+{
+    RootStack stack = From("CAB");
+    stack.PlaceOnTop(a, Since + 5);
+    EXPECT_EQ(Letters(stack.Windows(nullptr)), "CBA");
+    stack.Apply(Configured(c, a, Since + 4).get());
+    EXPECT_EQ(Letters(stack.Windows(nullptr)), "CBA") << "the raise still on its way";
+    stack.Apply(Configured(a, b, Since + 5).get());
+    EXPECT_EQ(Letters(stack.Windows(nullptr)), "CBA");
 }
 
 } // namespace

@@ -249,8 +249,7 @@ TEST_P(RootStackOnTheServer, IsTheServersStackAfterEveryFewSteps)
                 Sync(p);
                 // Raised without its news read first, as the band does.
                 const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-                xcb_configure_window(w, band, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-                kept.PlaceOnTop(band);
+                kept.PlaceOnTop(band, xcb_configure_window(w, band, XCB_CONFIG_WINDOW_STACK_MODE, &above).sequence);
             }
         }
         Sync(p);
