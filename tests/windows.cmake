@@ -117,6 +117,11 @@ if(TARGET ruvelka)
   # a program that runs on this side.
   set(RUVELKA_HOST_E2E ${PROJECT_SOURCE_DIR}/build/release/tests/e2e_tests CACHE FILEPATH
     "The Linux build's e2e test program (build the release preset first)")
+  # The game's message box as its own text control holds it, read by a
+  # program beside the game.
+  add_executable(message_text_win support/message_text_win.cpp)
+  target_link_options(message_text_win PRIVATE -municode)
+  windows_program(message_text_win)
   # At 125 % the whole game is the 96 DPI one, pixel for pixel.
   foreach(dpi 96 120)
     set(name e2e)
@@ -125,13 +130,15 @@ if(TARGET ruvelka)
     endif()
     add_wine_test(${name} PROGRAM ${RUVELKA_HOST_E2E} DPI ${dpi} WORKAREA BACKGROUND "#336699")
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+      "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>" "RUVELKA_WINE_MESSAGE_TEXT=$<TARGET_FILE:message_text_win>")
   endforeach()
-  # The crash balloon in English, pixel for pixel as in Japanese.
+  # The crash balloon in English, pixel for pixel as in Japanese; the record
+  # message in English, one car and more.
   add_wine_test(e2e_in_english PROGRAM ${RUVELKA_HOST_E2E} WORKAREA BACKGROUND "#336699"
-    ARGS --gtest_filter=GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage)
+    ARGS --gtest_filter=GameTest.ContactShowsTheCrashBalloonUnderTheEndMessage:Games/RecordEndTest.*)
   set_property(TEST e2e_in_english APPEND PROPERTY ENVIRONMENT
-    "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>" "RUVELKA_TEST_LOCALE=LC_ALL=en_US.UTF-8")
+    "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>" "RUVELKA_WINE_MESSAGE_TEXT=$<TARGET_FILE:message_text_win>"
+    "RUVELKA_TEST_LOCALE=LC_ALL=en_US.UTF-8")
   # wine as a player has it: its default mode, with a window manager that
   # maps, frames and places what wine leaves to it. The balloons and the
   # dialogs, which a manager handles differently from the test prefix.
@@ -155,11 +162,13 @@ if(TARGET ruvelka)
   set(RUVELKA_HOST_DIALOG_E2E ${PROJECT_SOURCE_DIR}/build/release/tests/e2e_dialog_tests CACHE FILEPATH
     "The Linux build's e2e dialog test program (build the release preset first)")
   add_wine_test(e2e_dialogs PROGRAM ${RUVELKA_HOST_DIALOG_E2E} WORKAREA BACKGROUND "#336699")
-  set_property(TEST e2e_dialogs APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+  set_property(TEST e2e_dialogs APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>"
+    "RUVELKA_WINE_MESSAGE_TEXT=$<TARGET_FILE:message_text_win>")
   foreach(wm openbox fluxbox metacity)
     add_wine_test(e2e_dialogs_managed_${wm} PROGRAM ${RUVELKA_HOST_DIALOG_E2E} VARIANT managed WM ${wm}
       BACKGROUND "#336699")
-    set_property(TEST e2e_dialogs_managed_${wm} APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
+    set_property(TEST e2e_dialogs_managed_${wm} APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>"
+      "RUVELKA_WINE_MESSAGE_TEXT=$<TARGET_FILE:message_text_win>")
   endforeach()
   set_property(TEST e2e_dialogs_managed_openbox APPEND PROPERTY ENVIRONMENT RUVELKA_MANAGER_SKIPS_TASKBAR=1)
   # wine's own shell, its taskbar read from beside the game on its desktop.

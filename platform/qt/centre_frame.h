@@ -9,8 +9,8 @@ namespace forms::backend {
 
 class WidgetWindow;
 
-// Sees where the frame landed and moves it by what it is off, a few rounds
-// at most. `window` says what the window is now (null once it went), since a
+// Sees where the frame landed once the manager shows it and moves it by what
+// it is off, a few rounds at most, each on the manager's answer to the last. `window` says what the window is now (null once it went), since a
 // close request may destroy it meanwhile.
 void CentreFrame(const std::function<WidgetWindow*()>& window);
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace forms::backend::x11 {
 
@@ -268,10 +269,7 @@ private:
         if (!follow.until)
             return;
         if (!m_quiet) {
-            m_quiet = new QTimer(qApp);
-            m_quiet->setSingleShot(true);
-            m_quiet->setTimerType(Qt::PreciseTimer); // never early: a look comes when it is due
-            QObject::connect(m_quiet, &QTimer::timeout, qApp, [this] {
+            m_quiet = CreateOneShot([this] {
                 if (xcb_connection_t* c = Connection()) {
                     switch (m_stacking.RestDue(Clock::now())) {
                     case core::BusyRoot::Step::Look:
@@ -296,14 +294,13 @@ private:
                 }
             });
         }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*follow.until - now);
-        m_quiet->start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
+        m_quiet->Start(std::chrono::ceil<std::chrono::milliseconds>(*follow.until - now));
     }
 
     bool m_watching { false };
     xcb_window_t m_root { XCB_NONE };
     QPointer<QTimer> m_timer; // the application's: gone with it
-    QPointer<QTimer> m_quiet; // runs while a busy band follows every window, or it rests from following
+    std::unique_ptr<OneShot> m_quiet; // runs while a busy band follows every window, or it rests from following
     bool m_following { false };
     core::BandStacking::Offered m_offered;
     core::BandStacking m_stacking;

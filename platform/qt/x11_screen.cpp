@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -169,10 +170,7 @@ private:
         if (!next)
             return;
         if (!m_look) {
-            m_look = new QTimer(qApp);
-            m_look->setSingleShot(true);
-            m_look->setTimerType(Qt::PreciseTimer); // never early: a look comes when it is due
-            QObject::connect(m_look, &QTimer::timeout, qApp, [this] {
+            m_look = CreateOneShot([this] {
                 switch (m_busy.Due(core::BusyRoot::Clock::now())) {
                 case core::BusyRoot::Step::Look:
                     if (m_events.Look())
@@ -190,7 +188,7 @@ private:
                 LookLater();
             });
         }
-        m_look->start(std::max<int>(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*next - now).count())));
+        m_look->Start(std::chrono::ceil<std::chrono::milliseconds>(*next - now));
     }
 
     std::optional<ScreenLayout> m_layout;
@@ -200,7 +198,7 @@ private:
     bool m_watching { false };
     ScreenEvents m_events;
     core::BusyRoot m_busy;
-    QTimer* m_look { nullptr }; // the application's
+    std::unique_ptr<OneShot> m_look;
     xcb_connection_t* m_own { nullptr }; // lives as long as the process
 };
 

@@ -3,6 +3,7 @@
 #include "platform/x11/xcb_util.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace forms::backend::x11 {
 
@@ -149,16 +150,11 @@ bool BandServer::AnythingAbove(xcb_connection_t* c, xcb_window_t top, const std:
     const auto at = std::find(children.begin(), children.end(), top);
     if (at == children.end())
         return true;
-    std::vector<xcb_get_window_attributes_cookie_t> asked;
-    for (auto it = at + 1; it != children.end(); ++it)
-        if (std::find(ours.begin(), ours.end(), *it) == ours.end())
-            asked.push_back(xcb_get_window_attributes(c, *it));
-    bool shown = false;
-    for (const xcb_get_window_attributes_cookie_t& a : asked) {
-        Reply<xcb_get_window_attributes_reply_t> r(xcb_get_window_attributes_reply(c, a, nullptr));
-        shown = shown || (r && r->map_state == XCB_MAP_STATE_VIEWABLE);
-    }
-    return shown;
+    std::vector<xcb_window_t> above;
+    std::copy_if(at + 1, children.end(), std::back_inserter(above),
+                 [&](xcb_window_t w) { return std::find(ours.begin(), ours.end(), w) == ours.end(); });
+    const std::vector<std::uint8_t> states = MapStates(c, above);
+    return std::find(states.begin(), states.end(), XCB_MAP_STATE_VIEWABLE) != states.end();
 }
 
 void BandServer::CarryOut(xcb_connection_t* c, const core::BandStacking::Decision& d)

@@ -24,6 +24,12 @@ void SetAtoms(xcb_connection_t* c, xcb_window_t w, const char* property, std::in
                         static_cast<std::uint32_t>(atoms.size()), atoms.data());
 }
 
+bool ManagerSupports(xcb_connection_t* c, const char* name)
+{
+    const std::vector<std::uint32_t> supported = Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTED"));
+    return std::find(supported.begin(), supported.end(), Atom(c, name)) != supported.end();
+}
+
 } // namespace
 
 void SetDialogHints(xcb_connection_t* c, xcb_window_t w)
@@ -66,11 +72,7 @@ xcb_window_t PutIntoFrame(xcb_connection_t* c, const xcb_generic_event_t* event)
     return e->window;
 }
 
-bool ManagerHasActiveWindow(xcb_connection_t* c)
-{
-    const std::vector<std::uint32_t> atoms = Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTED"));
-    return std::find(atoms.begin(), atoms.end(), Atom(c, "_NET_ACTIVE_WINDOW")) != atoms.end();
-}
+bool ManagerHasActiveWindow(xcb_connection_t* c) { return ManagerSupports(c, "_NET_ACTIVE_WINDOW"); }
 
 std::uint32_t ManagerActiveWindow(xcb_connection_t* c)
 {
@@ -91,12 +93,7 @@ bool ManagerRuns(xcb_connection_t* c)
     return a && (a->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
 }
 
-bool ManagerTellsFrameExtents(xcb_connection_t* c)
-{
-    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const std::vector<std::uint32_t> supported = Cardinals(c, Root(c), Atom(c, "_NET_SUPPORTED"));
-    return std::find(supported.begin(), supported.end(), request) != supported.end();
-}
+bool ManagerTellsFrameExtents(xcb_connection_t* c) { return ManagerSupports(c, "_NET_REQUEST_FRAME_EXTENTS"); }
 
 std::optional<std::array<std::uint32_t, 4>> RequestFrameExtents(xcb_connection_t* c, xcb_window_t w)
 {
@@ -119,21 +116,28 @@ std::optional<Rect> FrameOnRoot(xcb_connection_t* c, xcb_window_t w)
     const xcb_window_t frame = TopLevel(c, w);
     if (frame == w || frame == XCB_NONE)
         return std::nullopt; // not (yet) framed
+    // Reparented is not yet placed: a manager builds the frame, moving it
+    // and setting its extents a few times, before it shows it around the
+    // window (fluxbox maps it last; kwin maps it first, a pixel in the
+    // corner).
+    Reply<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+    Reply<xcb_get_geometry_reply_t> outer(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
+    Reply<xcb_get_geometry_reply_t> inner(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+    if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE || !outer || !inner || outer->width < inner->width ||
+        outer->height < inner->height)
+        return std::nullopt;
     const std::vector<std::uint32_t> e = Cardinals(c, w, Atom(c, "_NET_FRAME_EXTENTS"));
     if (e.size() >= 4) {
         Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
             c, xcb_translate_coordinates(c, w, Root(c), 0, 0), nullptr));
-        Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
-        if (!at || !g)
+        if (!at)
             return std::nullopt;
         const int left = static_cast<int>(e[0]), right = static_cast<int>(e[1]);
         const int top = static_cast<int>(e[2]), bottom = static_cast<int>(e[3]);
-        return Rect { at->dst_x - left, at->dst_y - top, g->width + left + right, g->height + top + bottom };
+        return Rect { at->dst_x - left, at->dst_y - top, inner->width + left + right, inner->height + top + bottom };
     }
-    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
-    if (!g)
-        return std::nullopt;
-    return Rect { g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width };
+    return Rect { outer->x, outer->y, outer->width + 2 * outer->border_width, outer->height + 2 * outer->border_width };
 }
 
 } // namespace forms::backend::x11

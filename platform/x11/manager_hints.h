@@ -43,7 +43,7 @@ bool ManagerTellsFrameExtents(xcb_connection_t* c);
 // a short, bounded wait.
 std::optional<std::array<std::uint32_t, 4>> RequestFrameExtents(xcb_connection_t* c, xcb_window_t w);
 // Where the frame of a shown `w` is, in device pixels on the root, as the
-// manager says it draws it; none while it is not framed.
+// manager says it draws it; none until the manager has framed and shown it.
 std::optional<Rect> FrameOnRoot(xcb_connection_t* c, xcb_window_t w);
 
 } // namespace forms::backend::x11

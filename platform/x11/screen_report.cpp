@@ -180,16 +180,11 @@ std::vector<xcb_window_t> ScreenEvents::Mapped()
     xcb_connection_t* c = m_watch;
     std::vector<xcb_window_t> children = Children(c, m_root);
     std::erase_if(children, [this](xcb_window_t w) { return MadeHere(m_ours, w); });
-    std::vector<xcb_get_window_attributes_cookie_t> asked;
-    asked.reserve(children.size());
-    for (xcb_window_t w : children)
-        asked.push_back(xcb_get_window_attributes(c, w));
+    const std::vector<std::uint8_t> states = MapStates(c, children);
     std::vector<xcb_window_t> mapped;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        Reply<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(c, asked[i], nullptr));
-        if (a && a->map_state != XCB_MAP_STATE_UNMAPPED)
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (states[i] != XCB_MAP_STATE_UNMAPPED)
             mapped.push_back(children[i]);
-    }
     std::sort(mapped.begin(), mapped.end()); // a restack alone changes no strut
     return mapped;
 }

@@ -104,6 +104,23 @@ inline std::vector<xcb_window_t> Children(xcb_connection_t* c, xcb_window_t w)
     return std::vector<xcb_window_t>(kids, kids + xcb_query_tree_children_length(tree.get()));
 }
 
+// Each window's map state (XCB_MAP_STATE_*), asked together in one round
+// trip; a window gone meanwhile counts as unmapped.
+inline std::vector<std::uint8_t> MapStates(xcb_connection_t* c, const std::vector<xcb_window_t>& windows)
+{
+    std::vector<xcb_get_window_attributes_cookie_t> asked;
+    asked.reserve(windows.size());
+    for (xcb_window_t w : windows)
+        asked.push_back(xcb_get_window_attributes(c, w));
+    std::vector<std::uint8_t> states;
+    states.reserve(windows.size());
+    for (const xcb_get_window_attributes_cookie_t& a : asked) {
+        Reply<xcb_get_window_attributes_reply_t> r(xcb_get_window_attributes_reply(c, a, nullptr));
+        states.push_back(r ? r->map_state : static_cast<std::uint8_t>(XCB_MAP_STATE_UNMAPPED));
+    }
+    return states;
+}
+
 // The window a running manager names on the root, which names itself too
 // (EWMH's check); none where no manager runs or a killed one left the name
 // behind. A gone window's error is dropped, not left for the toolkit to print.

@@ -123,6 +123,7 @@ TEST_F(DialogTest, AMinimisedEndMessageComesBackAtOnce)
         EXPECT_TRUE(WaitFor([&] { return !xtest::TaskbarLists(message); }, 10s)) << "skip-taskbar";
     }
     ExpectComesBack(message);
+    EXPECT_EQ(e2e::RecordSaid(MessageTitle, 1), e2e::RecordMessage(1)) << "back with its text";
     EXPECT_TRUE(game.Running()) << "the message waits to be answered";
     xtest::Xdo("key Return");
     EXPECT_EQ(game.Status(5s), 0) << "answered, the game ends";

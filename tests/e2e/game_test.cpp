@@ -34,6 +34,7 @@ const int WorkBottom = [] { const xtest::Rect w = xtest::WorkArea(); return w.y 
 const int CarTop = WorkBottom - 11; // the car's top row: its bottom row is the work area's last
 const int GrabY = CarTop + 2;
 constexpr const char* BalloonTitle = "MakeRGNTalkWindowTitle";
+constexpr const char* MessageTitle = "Ruvelka";
 
 using e2e::NewWindows;
 using e2e::PointAt;
@@ -239,23 +240,54 @@ TEST_F(GameTest, ContactShowsTheCrashBalloonUnderTheEndMessage)
     EXPECT_EQ(game.Status(5s), 0);
 }
 
-TEST_F(GameTest, ARecordEndTakesTheBalloonAwayBeforeTheMessage)
+// A game ended by the row (the last car parks within reach of the start) or
+// by its points (running out with the car far from it); each launch a
+// pull-back to that left edge, the last one ending the game.
+struct RecordGame {
+    const char* name;
+    std::vector<int> launches;
+};
+const RecordGame RecordGames[] = {
+    { "OneCarTheRowAtTheStart", { 199 } },
+    { "TwoCarsThePointsRunOut", { 0, 100 } },
+};
+
+void PrintTo(const RecordGame& game, std::ostream* out) { *out << game.name; }
+
+class RecordEndTest : public GameTest, public testing::WithParamInterface<RecordGame> {};
+
+TEST_P(RecordEndTest, TakesTheBalloonAwayBeforeTheMessageThatCountsTheCars)
 {
-    ASSERT_EQ(oracle.Launch(199), e2e::ParkOutcome::RecordEnd);
-    Drag({ { 207, GrabY } });
-    ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) != 0; }, 5s));
+    const std::vector<int>& launches = GetParam().launches;
+    for (std::size_t i = 0; i < launches.size(); ++i) {
+        const int left = launches[i];
+        const bool last = i + 1 == launches.size();
+        SCOPED_TRACE("car " + std::to_string(i + 1) + ", let go at " + std::to_string(left));
+        ASSERT_EQ(oracle.Launch(left), last ? e2e::ParkOutcome::RecordEnd : e2e::ParkOutcome::KeepPlaying);
+        Drag({ { (left + 200) / 2 + 8, GrabY }, { left + 8, GrabY } });
+        std::uint32_t balloon = 0;
+        ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::FindWindow(BalloonTitle)) != 0; }, 15s)); // a roll of 10 s at most
+        EXPECT_TRUE(WaitFor([&] { return BalloonShows(balloon, oracle.Points()); }, 1s)) << oracle.Points() << "pt";
+        if (!last) {
+            ASSERT_TRUE(WaitFor([] { return xtest::FindWindow(BalloonTitle) == 0 && CarAt(200); }, 5s));
+        }
+    }
     bool overlap = false;
     std::uint32_t message = 0;
     ASSERT_TRUE(WaitFor([&] {
-        message = xtest::FindWindow("Ruvelka");
+        message = xtest::FindWindow(MessageTitle);
         overlap = overlap || (message != 0 && xtest::FindWindow(BalloonTitle) != 0);
         return message != 0;
     }, 6s));
     EXPECT_FALSE(overlap);
+    EXPECT_EQ(e2e::RecordSaid(MessageTitle, launches.size()), e2e::RecordMessage(launches.size()));
     PointAt(message);
     xtest::ReturnPresser answer;
     EXPECT_EQ(game.Status(5s), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, RecordEndTest, testing::ValuesIn(RecordGames),
+                         [](const testing::TestParamInfo<RecordGame>& info) { return std::string(info.param.name); });
 
 TEST(Game, ExitFromTheMenuWhileWaitingAndWhileRolling)
 {

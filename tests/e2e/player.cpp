@@ -1,5 +1,6 @@
 #include "tests/e2e/player.h"
 
+#include "common/scale.h"
 #include "tests/rgn/fixtures.h"
 #include "tests/support/screen.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -102,6 +104,7 @@ std::optional<int> MovingCarLeft(int top, int limit)
 }
 
 Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile, const std::vector<std::string>& args)
+    : m_withDisplay(withDisplay)
 {
     m_pid = fork();
     if (m_pid == 0) {
@@ -143,6 +146,12 @@ Ruvelka::~Ruvelka()
         using namespace std::chrono_literals;
         WaitFor([&] { return !CarAt(200, carTop); }, 5s);
     }
+    // The server takes a dead client's windows away only once it has read
+    // its end, a moment later on a loaded machine: until then its car still
+    // shows, and the next game's test would take it for the new car and
+    // press where nothing answers.
+    if (m_withDisplay && !WaitFor([&] { return !xtest::ShowsWindowOf(m_pid); }, 10s))
+        ADD_FAILURE() << "the windows of game " << m_pid << " outlived it";
 }
 
 bool Ruvelka::Exited()
@@ -157,6 +166,139 @@ std::optional<int> Ruvelka::Status(std::chrono::milliseconds timeout)
 {
     WaitFor([&] { return Exited(); }, timeout);
     return m_status;
+}
+
+namespace {
+// A picture of `width` columns, row by row, as 0xRRGGBB values.
+struct Picture {
+    int width { 0 }, height { 0 };
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// The output of a command line of this side, or nullopt when it fails.
+std::optional<std::string> Output(const std::string& command)
+{
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return std::nullopt;
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    return pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
+}
+
+std::string Quoted(const std::string& word)
+{
+    std::string out = "'";
+    for (char c : word)
+        if (c == '\'')
+            out.append("'\\''");
+        else
+            out.push_back(c);
+    return out.append("'");
+}
+
+// Each text as Qt draws a message box's, cut to its ink: the block from the
+// first to the last pixel unlike the box's face, the face between kept.
+std::vector<Picture> InkAsQtDrawsIt(const std::vector<std::string>& texts)
+{
+    std::string command = MESSAGE_TEXT_QT " " + std::to_string(scale::ChooseScale(xtest::DesktopDpi()).factor);
+    for (const std::string& text : texts)
+        command.append(" ").append(Quoted(text));
+    const std::optional<std::string> out = Output(command);
+    std::vector<Picture> inks;
+    if (!out)
+        return inks;
+    std::istringstream in(*out);
+    for (Picture drawn; in >> drawn.width >> drawn.height;) {
+        drawn.pixels.resize(static_cast<std::size_t>(drawn.width * drawn.height));
+        for (std::uint32_t& p : drawn.pixels)
+            in >> std::hex >> p >> std::dec;
+        int left = drawn.width, right = -1, top = drawn.height, bottom = -1;
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < drawn.width; ++x)
+                if (drawn.At(x, y) != drawn.pixels.at(0)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        Picture ink { std::max(0, right - left + 1), std::max(0, bottom - top + 1), {} };
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                ink.pixels.push_back(drawn.At(x, y));
+        inks.push_back(std::move(ink));
+    }
+    return inks;
+}
+
+// Whether the shot shows the ink, pixel for pixel, somewhere.
+bool ShowsInk(const xtest::Shot& shot, const Picture& ink)
+{
+    if (ink.pixels.empty())
+        return false;
+    for (int dy = 0; dy + ink.height <= shot.height; ++dy)
+        for (int dx = 0; dx + ink.width <= shot.width; ++dx) {
+            bool all = true;
+            for (int y = 0; all && y < ink.height; ++y)
+                for (int x = 0; all && x < ink.width; ++x)
+                    all = shot.pixels[static_cast<std::size_t>((dy + y) * shot.width + dx + x)] == ink.At(x, y);
+            if (all)
+                return true;
+        }
+    return false;
+}
+} // namespace
+
+std::string RecordMessage(std::size_t cars)
+{
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG" })
+        if (const char* value = std::getenv(name); value && *value) {
+            if (std::string_view(value).starts_with("en"))
+                return "The record was " + std::to_string(cars) + (cars == 1 ? " car." : " cars.");
+            break;
+        }
+    return "記録は" + std::to_string(cars) + "台でした。";
+}
+
+std::string MessageSays(const std::string& title, const std::vector<std::string>& texts)
+{
+    if (WineGame()) {
+        // The box's own text control, which the program beside the game waits for.
+        const char* reader = std::getenv("RUVELKA_WINE_MESSAGE_TEXT");
+        if (!reader) {
+            ADD_FAILURE() << "RUVELKA_WINE_MESSAGE_TEXT names no program to read a message box with";
+            return {};
+        }
+        return Output("wine " + Quoted(reader) + " " + Quoted(title) + " 2>/dev/null").value_or("");
+    }
+    const std::vector<Picture> inks = InkAsQtDrawsIt(texts);
+    if (inks.size() != texts.size()) {
+        ADD_FAILURE() << MESSAGE_TEXT_QT " drew " << inks.size() << " of " << texts.size() << " texts";
+        return {};
+    }
+    std::string says;
+    // Mapped before it has painted its text.
+    WaitFor([&] {
+        const std::uint32_t box = xtest::FindWindow(title);
+        if (!box)
+            return false;
+        const xtest::Rect r = xtest::ScreenGeometry(box);
+        const xtest::Shot shot = xtest::Grab(r.x, r.y, r.width, r.height);
+        for (std::size_t i = 0; i < texts.size() && says.empty(); ++i)
+            if (ShowsInk(shot, inks[i]))
+                says = texts[i];
+        return !says.empty();
+    }, 10s);
+    return says;
+}
+
+std::string RecordSaid(const std::string& title, std::size_t cars)
+{
+    std::vector<std::string> records;
+    for (std::size_t record = cars == 0 ? 0 : cars - 1; record <= cars + 1; ++record)
+        records.push_back(RecordMessage(record));
+    return MessageSays(title, records);
 }
 
 void PointAt(std::uint32_t window)

@@ -52,7 +52,8 @@ std::string CarDifferences(const xtest::Shot& screen, const xtest::Shot& desktop
 std::string BalloonDifferences(const xtest::Shot& screen, const xtest::Shot& desktop, const xtest::Rect& where);
 
 // The game process: started at construction (the build's ruvelka, or a copy
-// of it that RUVELKA_GAME names), killed and reaped at the end if still running.
+// of it that RUVELKA_GAME names), killed and reaped at the end if still
+// running; gone at the end only once no window of it is left on the screen.
 class Ruvelka {
 public:
     // stderrFile: where the program's stderr goes ("" leaves it alone);
@@ -70,6 +71,7 @@ public:
 
 private:
     pid_t m_pid { -1 };
+    bool m_withDisplay;
     std::optional<int> m_status;
 };
 
@@ -99,6 +101,21 @@ private:
 // says the window follows the pointer there (within 3 s), as a player lets
 // go when the car is where they want it, or 0.1 s after the last move.
 void Drag(int fromX, int y, std::initializer_list<std::pair<int, int>> points, const std::function<bool()>& held = {});
+
+// The record message for a game of `cars` cars, in the suite's language as
+// gettext picks it (the suites set no LANGUAGE): the original, or the
+// English of po/en.po.
+std::string RecordMessage(std::size_t cars);
+
+// What the message box titled `title` says, read as its system shows it:
+// on Linux the one of `texts` its pixels show (each drawn as Qt draws a
+// message box's text on this display), under wine whatever its text control
+// holds (read by a Win32 program beside the game). Empty when no such box
+// shows one within 10 s.
+std::string MessageSays(const std::string& title, const std::vector<std::string>& texts);
+// What the record message titled `title` says, read among the records of
+// one car fewer to one more than `cars`, as a count one off would give.
+std::string RecordSaid(const std::string& title, std::size_t cars);
 
 // Puts the pointer over a window, as a user does before answering it: without
 // a window manager wine gives keys to the window under the pointer.

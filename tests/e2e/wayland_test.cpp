@@ -115,8 +115,9 @@ TEST(Wayland, OneGameOnTheCompositorsOwnScreen)
     const std::uint32_t car = xtest::FindWindow("Form1");
     // A compositor may show nothing mapped on a still output before something
     // makes it repaint, and the game has nothing on the screen yet to make it
-    // with (weston: RUVELKA_WAKE moves the pointer over its window); every
-    // window after this one shows by the game alone.
+    // with: weston 10 repaints for no frame of a window it has not placed yet,
+    // and says nothing of it on the X side (RUVELKA_WAKE moves the pointer
+    // over its window); every window after this one shows by the game alone.
     EXPECT_EQ(Shows([&](const xtest::Shot& s) { return CarDifferences(s, 200, carTop); }, 5s, true), "")
         << "the car 200 px in on the bottom rows, cut to its shape";
 

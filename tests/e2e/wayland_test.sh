@@ -172,11 +172,14 @@ if [ "$compositor" = mutter ]; then
   "${session[@]}" DISPLAY="$display" "${RUVELKA_DESKTOP_WINDOW:?names no desktop window program}" 336699 &
   deskpid=$!
 fi
-# Over a desktop window: drawn before the game starts, the output's middle in its colour.
-if [ "$compositor" = mutter ] || [ "$compositor" = kwin ]; then
+# Over a desktop window: drawn before the game starts, the output in its
+# colour halfway between its middle, where the pointer may be, and its corner.
+# weston's own background fades in as it starts, and the game is to start on a
+# still output, as a player's is.
+if [ "$compositor" != sway ]; then
   desktop=
   for _ in $(seq 1 100); do
-    import -display ":$(cat "$runtime/xvfb")" -window root -gravity center -crop 1x1+0+0 -depth 8 txt:- 2>/dev/null |
+    import -display ":$(cat "$runtime/xvfb")" -window root -crop 1x1+$((320 * scale))+$((200 * scale)) -depth 8 txt:- 2>/dev/null |
       grep -q '#336699' && { desktop=1; break; }
     sleep 0.1
   done

@@ -318,14 +318,16 @@ void PlayThrough(const Case& c)
         ExpectRow(before, "before");
     } else if (c.moment == Moment::Rolling) {
         car.SetLeft(static_cast<float>(TwipsX(300)));
-        rules.Speed = 600; // 40 ticks, 41 pixels
+        // Beside a mover the game looks at the screen only every 3 s: the
+        // roll must outlast a look.
+        rules.Speed = c.change.besideMover ? 2400 : 600; // 160 ticks and 644 pixels, or 40 and 41
         car.Timer1.SetEnabled(true);
         xtest::ProcessUntil([&] { return car.Left() > static_cast<float>(TwipsX(302)); });
     }
 
     c.change.apply(dock);
     const float baseline = static_cast<float>(TwipsY(after.bottom - after.monitor.y - CarHeight));
-    Expect(xtest::ProcessUntil([&] { return car.Top() == baseline; }),
+    Expect(xtest::ProcessUntil([&] { return car.Top() == baseline; }, 10000),
            "the car's Top " + std::to_string(car.Top()) + ", not " + std::to_string(baseline));
     xtest::Settle();
     const int carLeft = static_cast<int>(car.Left()) / TwipsX(1);
@@ -343,7 +345,7 @@ void PlayThrough(const Case& c)
         // Parks, shows its points for the balloon's while and goes back to the start.
         Expect(xtest::ProcessUntil([&] { return rules.ParkedCount == 2 && !forms::Ref<Form3>().IsLoaded() &&
                                                  car.Left() == static_cast<float>(TwipsX(StartPx)); },
-                                   10000),
+                                   20000),
                "the park");
         xtest::Settle();
         const int parked = rules.ParkedLeft[1] / TwipsX(1);

@@ -55,6 +55,9 @@ struct CursorImage {
 CursorImage Cursor();
 // The top-level window whose title (_NET_WM_NAME or WM_NAME) is `title`; 0 if none is mapped.
 std::uint32_t FindWindow(const std::string& title);
+// Whether a mapped window (or one in a window manager's frame) is the
+// process's (its _NET_WM_PID). X11 only.
+bool ShowsWindowOf(int pid);
 // The child of the root that holds a window: its frame, under a window manager.
 std::uint32_t TopLevel(std::uint32_t window);
 // A window just shown takes input now: on Windows its thread has made it

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -144,12 +145,12 @@ std::vector<std::uint32_t> Children(std::uint32_t w)
     const xcb_window_t* kids = xcb_query_tree_children(tree.get());
     return std::vector<std::uint32_t>(kids, kids + xcb_query_tree_children_length(tree.get()));
 }
-} // namespace
 
-std::uint32_t FindWindow(const std::string& title)
+// The first window of the mapped top-level windows, bottom to top, for which
+// `is` holds: the top-level window itself or one it holds, as a window
+// manager puts each client window into a frame of its own; 0 if none.
+std::uint32_t FirstShown(const std::function<bool(std::uint32_t)>& is)
 {
-    // A window manager puts each client window into a frame of its own.
-    const xcb_atom_t netName = Atom("_NET_WM_NAME");
     for (std::uint32_t top : Stacking()) {
         std::vector<std::uint32_t> candidates { top };
         for (std::uint32_t child : Children(top)) {
@@ -158,10 +159,25 @@ std::uint32_t FindWindow(const std::string& title)
                 candidates.push_back(grandchild);
         }
         for (std::uint32_t w : candidates)
-            if (Text(w, netName) == title || Text(w, XCB_ATOM_WM_NAME) == title)
+            if (is(w))
                 return w;
     }
     return 0;
+}
+} // namespace
+
+std::uint32_t FindWindow(const std::string& title)
+{
+    const xcb_atom_t netName = Atom("_NET_WM_NAME");
+    return FirstShown([&](std::uint32_t w) { return Text(w, netName) == title || Text(w, XCB_ATOM_WM_NAME) == title; });
+}
+
+bool ShowsWindowOf(int pid)
+{
+    return FirstShown([&](std::uint32_t w) {
+        const std::vector<std::uint32_t> owner = Cardinals(w, "_NET_WM_PID");
+        return owner.size() == 1 && owner[0] == static_cast<std::uint32_t>(pid);
+    }) != 0;
 }
 
 std::uint32_t TopLevel(std::uint32_t window)
