@@ -133,18 +133,9 @@ Ruvelka::Ruvelka(bool withDisplay, const std::string& stderrFile, const std::vec
 
 Ruvelka::~Ruvelka()
 {
-    if (m_status)
-        return;
-    // A killed game's car can stay on the screen a moment after the process,
-    // until the server and the manager are done with its windows: the next
-    // game's start must not be read from it.
-    const int carTop = std::getenv("DISPLAY") ? xtest::WorkArea().y + xtest::WorkArea().height - 11 : 0;
-    const bool carWaits = std::getenv("DISPLAY") && CarAt(200, carTop);
-    kill(m_pid, SIGKILL);
-    waitpid(m_pid, nullptr, 0);
-    if (carWaits) {
-        using namespace std::chrono_literals;
-        WaitFor([&] { return !CarAt(200, carTop); }, 5s);
+    if (!m_status) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
     }
     // The server takes a dead client's windows away only once it has read
     // its end, a moment later on a loaded machine: until then its car still
