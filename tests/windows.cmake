@@ -147,9 +147,8 @@ if(TARGET ruvelka)
   set_property(TEST e2e_managed_openbox APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
   # i3 tiles, or floats and enlarges, what wine hands it; its bar on top
   # here, since a Windows program cannot know of one at the bottom. icewm
-  # gives the keyboard to no window of the game's hidden one, and wine gives
-  # no keyboard of its own to a window it has handed to a manager: its menu
-  # takes no keys there. Not run yet.
+  # offers a window the keyboard at a time the server refuses at the start of
+  # a session: the menu by the keyboard there.
   foreach(desktop "i3|i3 -c ${CMAKE_CURRENT_SOURCE_DIR}/e2e/i3_bar_on_top.config" "icewm|icewm")
     string(REPLACE "|" ";" fields "${desktop}")
     list(GET fields 0 name)
@@ -158,7 +157,6 @@ if(TARGET ruvelka)
       ARGS --gtest_filter=GameTest.TurnsParkWhereTheRulesSayShowThePointsAndBringTheCarBack:Game.TheMenuAnswersTheKeyboard)
     set_property(TEST e2e_managed_${name} APPEND PROPERTY ENVIRONMENT "RUVELKA_WINE_GAME=$<TARGET_FILE:ruvelka>")
   endforeach()
-  set_tests_properties(e2e_managed_icewm PROPERTIES DISABLED TRUE)
   # The dialogs under the managers that minimise them, in wine's default mode;
   # the end message above the about box without a manager too.
   set(RUVELKA_HOST_DIALOG_E2E ${PROJECT_SOURCE_DIR}/build/release/tests/e2e_dialog_tests CACHE FILEPATH

@@ -46,6 +46,23 @@ bool HelperWindows::Make()
     return g_messageWindow && g_ownerWindow;
 }
 
+::HWND HelperWindows::MenuOwner()
+{
+    static ::HWND owner = [] {
+        ::HWND made = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, HelperClass, L"", WS_POPUP, 0, 0, 1, 1,
+                                        g_ownerWindow, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        if (!made) {
+            ReportFailure("CreateWindowExW for the menus' owner");
+            return made;
+        }
+        // Nothing of it shows, and presses pass through it.
+        if (::HRGN none = ::CreateRectRgn(0, 0, 0, 0); !none || !::SetWindowRgn(made, none, win32::FALSE))
+            ReportFailure("SetWindowRgn for the menus' owner");
+        return made;
+    }();
+    return owner;
+}
+
 ::HWND HelperWindows::MessageWindow() { return g_messageWindow; }
 ::HWND HelperWindows::OwnerWindow() { return g_ownerWindow; }
 

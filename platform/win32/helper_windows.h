@@ -15,6 +15,12 @@ public:
     static bool Make();
     static ::HWND MessageWindow();
     static ::HWND OwnerWindow();
+    // A window of one unseen pixel, of the band's kind (topmost, no taskbar
+    // button), that owns the popup menus and takes the foreground for their
+    // keys: shown only meanwhile and never placed then, so that wine keeps it
+    // its own (it hands a window placed while it has the foreground to the
+    // window manager). Made at its first use; null when the system made none.
+    static ::HWND MenuOwner();
     // wParam: the UnloadMode.
     static constexpr ::UINT WM_APP_REQUEST = WM_APP + 1;
     static constexpr ::UINT WM_APP_SCREEN = WM_APP + 2; // the screen or the work area changed
